@@ -7,6 +7,10 @@
 # -f: the command sees an empty folder of this run's own at that path (a bind mount in a mount namespace of
 # its own), for pictures that show a folder of the same path on every machine: runs side by side never share
 # it. Where no namespace can be made, the command gets the machine's folder, whose users take turns.
+# The command gets a display that has answered a client: a server that ended or answers none is replaced by
+# a new one (three tries). The server never resets (-noreset): by default an X server starts afresh each time
+# its last client leaves, and a client that connects meanwhile is turned away ("could not connect to
+# display"), as a check's client was that started when the check's probe or its previous program had gone.
 # Exits with the command's status; the server goes with the command, whatever ends it.
 set -euo pipefail
 server_args=""
@@ -33,11 +37,18 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     frames=$(mktemp -d /dev/shm/orb-xvfb.XXXXXX) || frames=""
 fi
 xvfb=""
+# Whether the server is still a running job of this shell: a number that ended may be another program's by
+# now (numbers come round within minutes on a busy machine), and a kill of it would hit that program.
+xvfb_running() {
+    [ -n "$xvfb" ] && [[ " $(jobs -pr | tr '\n' ' ') " == *" $xvfb "* ]]
+}
+stop_xvfb() {
+    if xvfb_running; then kill "$xvfb" 2>/dev/null || true; fi
+    [ -z "$xvfb" ] || wait "$xvfb" 2>/dev/null || true
+    xvfb=""
+}
 stop() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
+    stop_xvfb
     rm -rf "$work"
     [ -z "$frames" ] || rm -rf "$frames"
 }
@@ -45,31 +56,75 @@ trap stop EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
+# A client of the display: xdpyinfo, else xdotool, else xset, whichever the machine has.
+probe=()
+for tool in "xdpyinfo" "xdotool getdisplaygeometry" "xset q"; do
+    if command -v "${tool%% *}" >/dev/null; then
+        read -ra probe <<<"$tool"
+        break
+    fi
+done
 # Local clients only (no TCP): the display is the test's alone for the time it runs.
 # The server dies with this script even when it is killed outright (a test's time-out), so that no server
 # lives on holding what the script was given (a lock's descriptor among them).
 die_with_me=()
 command -v setpriv >/dev/null && die_with_me=(setpriv --pdeathsig TERM --)
-# shellcheck disable=SC2086 # the server arguments are words, as xvfb-run takes them
-"${die_with_me[@]}" Xvfb -displayfd 3 -nolisten tcp ${frames:+-fbdir "$frames"} $server_args 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 200); do
-    if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+# Starts a server and waits until it names its display and answers a client; false, with the server
+# stopped and the reason in $work/why, when it does not.
+start_xvfb() {
+    local _
+    : > "$work/display"
+    # shellcheck disable=SC2086 # the server arguments are words, as xvfb-run takes them
+    "${die_with_me[@]}" Xvfb -displayfd 3 -nolisten tcp -noreset ${frames:+-fbdir "$frames"} $server_args \
+        3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    number=""
+    for _ in $(seq 1 200); do
+        # Read again once the server is seen gone: it may have named its display just before it ended.
+        local ended=0
+        xvfb_running || ended=1
+        if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+            number=$(head -n1 "$work/display")
+            break
+        fi
+        if [ "$ended" = 1 ]; then
+            echo "Xvfb did not start" > "$work/why"
+            stop_xvfb
+            return 1
+        fi
+        sleep 0.1
+    done
+    if [ -z "$number" ]; then
+        echo "Xvfb gave no display number in 20 s" > "$work/why"
+        stop_xvfb
+        return 1
+    fi
+    [ ${#probe[@]} -gt 0 ] || return 0
+    for _ in $(seq 1 100); do
+        DISPLAY=":$number" "${probe[@]}" >/dev/null 2>>"$work/probe.log" && return 0
+        if ! xvfb_running; then
+            echo "the X server of display :$number ended before it answered a client" > "$work/why"
+            stop_xvfb
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "the X server of display :$number answered no client in 10 s" > "$work/why"
+    stop_xvfb
+    return 1
+}
+started=0
+for attempt in 1 2 3; do
+    if start_xvfb; then
+        started=1
         break
     fi
-    if ! kill -0 "$xvfb" 2>/dev/null; then
-        echo "xvfb_run: Xvfb did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-number=$(head -n1 "$work/display")
-if ! [[ "$number" =~ ^[0-9]+$ ]]; then
-    echo "xvfb_run: Xvfb gave no display number in 20 s:" >&2
+    echo "xvfb_run: $(cat "$work/why") (try $attempt of 3):" >&2
     cat "$work/xvfb.log" >&2
-    exit 1
-fi
+    [ ! -s "$work/probe.log" ] || tail -n 3 "$work/probe.log" >&2
+    rm -f "$work/probe.log"
+done
+[ "$started" = 1 ] || { echo "xvfb_run: no X server answered" >&2; exit 1; }
 # The command, with the folder of -f its own. As root, a mount namespace is enough; otherwise a user
 # namespace maps the user to root for the mount, and a second one maps it back, so that the command runs as
 # the user it was started as.
@@ -95,7 +150,7 @@ screen_file=""
 status=0
 DISPLAY=":$number" ORB_XVFB_SCREEN="$screen_file" run "$@" || status=$?
 # A command that failed on a server that went before it: say how the server ended.
-if [ "$status" -ne 0 ] && ! kill -0 "$xvfb" 2>/dev/null; then
+if [ "$status" -ne 0 ] && ! xvfb_running; then
     xvfb_status=0
     wait "$xvfb" 2>/dev/null || xvfb_status=$?
     echo "xvfb_run: the X server of display :$number ended before the command (status $xvfb_status):" >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two commands run at once by xvfb_run.sh, each with -f on one path: each gets a display of its own and an
 # empty folder of its own at that path, runs as the user that started it, and leaves the machine's folder as
-# it was.
+# it was. The display stays as it was when its last client leaves (a server that reset then turned away the
+# client that came next), and a server that names its display and ends before it answers is replaced.
 #   xvfb_run_test.sh <xvfb_run.sh>
 set -euo pipefail
 run=$1
@@ -32,4 +33,24 @@ wait "$first" || { cat "$work/one.out"; exit 1; }
     { echo "the commands ran as $(cat "$work/one.uid") and $(cat "$work/two.uid"), not $(id -u)"; exit 1; }
 [ "$(cat "$work/one.display")" != "$(cat "$work/two.display")" ] ||
     { echo "both commands had display $(cat "$work/one.display")"; exit 1; }
+# A client's mark on the root window is there for the next client, the first having gone.
+mark=$("$run" bash -c 'xprop -root -f ORB_RUN_MARK 8s -set ORB_RUN_MARK kept && sleep 0.5 && xprop -root ORB_RUN_MARK')
+[ "$mark" = 'ORB_RUN_MARK(STRING) = "kept"' ] || { echo "the display was reset when its client left: $mark"; exit 1; }
+
+# An X server that names a display and ends at once: the command runs on the next server, which answers.
+mkdir -p "$work/bin"
+cat > "$work/bin/Xvfb" <<FAKE
+#!/usr/bin/env bash
+if mkdir "$work/first-server" 2>/dev/null; then
+    echo 65000 >&3
+    exit 0
+fi
+PATH="$PATH" exec Xvfb "\$@"
+FAKE
+chmod +x "$work/bin/Xvfb"
+PATH="$work/bin:$PATH" "$run" bash -c 'xprop -root >/dev/null && echo "$DISPLAY"' > "$work/replaced.out" 2> "$work/replaced.err" ||
+    { cat "$work/replaced.err"; echo "the command did not run on a server that answers"; exit 1; }
+grep -q 'ended before it answered a client (try 1 of 3)' "$work/replaced.err" ||
+    { cat "$work/replaced.err"; echo "the server that ended was not told"; exit 1; }
+[ "$(cat "$work/replaced.out")" != ":65000" ] || { echo "the command ran on the server that ended"; exit 1; }
 echo "xvfb_run_test: displays $(cat "$work/one.display") and $(cat "$work/two.display"), a folder of each run's own"

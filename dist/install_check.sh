@@ -72,7 +72,7 @@ if [ -n "${INSTALL_CHECK_SHOT:-}" ]; then
     sleep 1
     xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$INSTALL_CHECK_SHOT"
 fi
-kill "$pid" 2>/dev/null || true
+kill_own "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 

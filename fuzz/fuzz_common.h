@@ -2,6 +2,8 @@
 // no log sink output, and a scripted presenter so that no message box ever waits for a player.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +18,14 @@
 namespace fuzz {
 
 // The process's temporary folder, made on first use and removed at a normal exit (libFuzzer ends some runs
-// with _Exit, which leaves it behind). Neither object is destroyed by the exit sequence itself.
+// with _Exit, which leaves it behind). Neither object is destroyed by the exit sequence itself. Unless
+// TMPDIR names another place it is in memory (/dev/shm): the targets write files for every input, and a
+// disk's file system would spend more on them than the reader does.
 inline const std::filesystem::path& TempDir() {
     static orbtest::TempDir* const dir = [] {
+        const char* base = std::getenv("TMPDIR");
+        if ((!base || !*base) && access("/dev/shm", W_OK | X_OK) == 0)
+            setenv("TMPDIR", "/dev/shm", 1);
         auto* made = new orbtest::TempDir;
         std::filesystem::create_directories(*made / "config");
         setenv("ORBHOLD_CONFIG_DIR", (*made / "config").c_str(), 1);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_common.h"
+#include "fuzz/fuzz_session.h"
 #include "platform/loop/event_loop.h"
 #include "platform/net/stream_socket_testing.h"
 #include "pombrel/ptcommservice/comm_testing.h"
@@ -85,10 +86,9 @@ void Act(const std::string& line, Observer& observer, plat::ManualEventLoop& loo
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::Setup();
+    const fuzz::Session session;
     plat::ManualEventLoop loop;
     plat::EventLoopScope loopScope(loop);
-    orbtest::CommEnv env;
     orbtest::FakeSocketScope sockets;
     orbtest::RecordingReconn reconn;
     orbtest::ReconnScope reconnScope(reconn);

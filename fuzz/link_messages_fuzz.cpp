@@ -1,5 +1,6 @@
 // What a chat server takes from the other servers of its network, as a sequence of fuzzed lines: "GMSG
-// <channel> <account> <text>" (a relayed game text), "GAME <channel> <red> <blue>" (a game opened on
+// <channel> <account> <text>" (a relayed game text, and the result it would relay), "RESULT <channel>
+// <account> <type>" (a relayed result), "GAME <channel> <red> <blue>" (a game opened on
 // another server), "JOIN|PART <channel> <account>", "PERSON <text>" (a remote user's person text) and
 // "TICK <seconds>", driving one referee. Nothing may crash; a game the referee takes is one it follows, a
 // text outside a game channel makes the referee do nothing, and a remote user always has a person text.
@@ -29,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             in >> a >> b;
             std::getline(in >> std::ws, text);
             const auto actions = orbsrv::chat::RefereeOnGameText(referee, a, b, text);
+            if (!actions.empty() && !PT::IsGameChannelName(a))
+                fuzz::Fail();
+            const int32_t relayed = orbsrv::chat::ResultToRelay(a, text);
+            if (relayed != 0 && (relayed < kMsgVictory || relayed > kMsgDraw || !PT::IsGameChannelName(a)))
+                fuzz::Fail();
+        } else if (what == "RESULT") {
+            std::string type;
+            in >> a >> b >> type;
+            const auto actions = orbsrv::chat::RefereeOnRelayedResult(referee, a, b, type);
             if (!actions.empty() && !PT::IsGameChannelName(a))
                 fuzz::Fail();
         } else if (what == "GAME") {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fuzz/fuzz_common.h"
+#include "fuzz/fuzz_session.h"
 #include "mirovane/mvlobby/lobby_probe.h"
 #include "platform/loop/event_loop.h"
 #include "platform/net/stream_socket_testing.h"
@@ -70,10 +71,9 @@ bool Act(MV::CLobbyProbe& probe, plat::ManualEventLoop& loop, const std::string&
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::Setup();
+    const fuzz::Session session;
     plat::ManualEventLoop loop;
     plat::EventLoopScope loopScope(loop);
-    orbtest::CommEnv env;
     orbtest::FakeSocketScope sockets;
     orbtest::ServeRegistration(sockets.Wire(), ":irc.test 001 alice :Welcome\n");
     PT::ResetServerTableForTest();
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PT::ResetMotdCountForTest();
     {
         Sink sink;
-        MV::CLobbyProbe probe(&sink, env.Root());
+        MV::CLobbyProbe probe(&sink, session.Root());
         if (!probe.Start(PT::SIrcLoginInfo{"alice", "alice", "Secret-pw1", "Alice"}))
             fuzz::Fail();
         loop.DrainPosted();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_common.h"
+#include "fuzz/fuzz_session.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/loop/event_loop.h"
@@ -34,10 +35,9 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::Setup();
+    const fuzz::Session session;
     plat::ManualEventLoop loop;
     plat::EventLoopScope loopScope(loop);
-    orbtest::CommEnv env;
     orbtest::FakeSocketScope sockets;
     orbtest::RecordingReconn reconn;
     orbtest::ReconnScope reconnScope(reconn);

@@ -3,9 +3,14 @@
 // token form. The input's first line is the method (GET or POST), the second the request target, the rest
 // a POSTed body. The request target also goes to the log's query decoding and the document path check.
 // Nothing may crash or hang; no request is answered with a server error, and a logged target is one line.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -26,6 +31,27 @@ struct SService {
     std::unique_ptr<orbsrv::WebService> web;
     std::unique_ptr<httplib::SSLClient> client;
 };
+
+// The service writes a response's head and body apart; on loopback the second part then waits for the
+// client's delayed acknowledgement (40 ms), which made a request take 25 ms. Connections the listening
+// socket accepts take its TCP_NODELAY, set here from outside (the service's options are its own).
+void NoDelayOnListener(int port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            address.sin_family == AF_INET && ntohs(address.sin_port) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening) {
+            const int on = 1;
+            if (setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0)
+                return;
+        }
+    }
+    fuzz::Fail();
+}
 
 // One service for the whole run: its root, a store with one player, the spell costs and the link names.
 SService& Service() {
@@ -53,16 +79,22 @@ SService& Service() {
         options.costsPath = root + "/costs.txt";
         options.certFile = tls.server.certFile;
         options.keyFile = tls.server.keyFile;
-        options.brake.freeFailures = 1 << 30; // one address asks everything here
+        // One address asks everything here, as fast as it can: neither the brake nor the check gate may hold
+        // back an input for the ones before it (it would wait up to a second, and answer otherwise alone).
+        options.brake.freeFailures = 1 << 30;
+        options.checks.burst = 1 << 30;
+        options.checks.addressBurst = 1 << 30;
         s->web = std::make_unique<orbsrv::WebService>(options, s->log);
         const int port = orbtest::PickFreePort();
         std::string why;
         if (!s->web->Bind("127.0.0.1", port, &why))
             fuzz::Fail();
+        NoDelayOnListener(port);
         std::thread([s] { s->web->Run(); }).detach();
         s->client = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
         s->client->enable_server_certificate_verification(false);
         s->client->set_keep_alive(true);
+        s->client->set_tcp_nodelay(true);
         s->client->set_read_timeout(5, 0);
         return s;
     }();

@@ -3,8 +3,9 @@
 # again while the chat server runs on, a request sent meanwhile is answered, and a TERM to the script ends
 # every process it started (a TERM left the web service running before), and a chat port that another
 # program holds ends the script with a word instead of a chat server that listens nowhere. Runs the script
-# on free ports with a state folder of its own;
-# stops only what it started, by its process group.
+# on free ports with a state folder of its own, in a folder only its owner may enter: as root the daemons
+# still run as their own users, and the folder they saw their state in goes with the script. Stops only what
+# it started, by its process group.
 #   servers_test.sh BUILD_DIR
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,8 @@ if [ ! -x /usr/sbin/inspircd ]; then
     exit 0
 fi
 state=$(mktemp -d "${TMPDIR:-/tmp}/orbservers-XXXXXX")
-chmod 755 "$state"
+# Where the script cannot show the daemons their folders (root without mount namespaces), they must enter it.
+if [ "$(id -u)" -eq 0 ] && ! unshare -m true 2>/dev/null; then chmod 755 "$state"; fi
 group=""
 finish() {
     if [ -n "$group" ] && [ -n "$(pgrep -g "$group" || true)" ]; then
@@ -66,6 +68,13 @@ wait_for "the servers did not start" 60 eval 'listens "$web_port" && listens "$c
 web=$(member orbhold-web)
 chat=$(member inspircd)
 [ -n "$web" ] && [ -n "$chat" ] || fail "no web service or chat server in the script's group"
+# As root, each daemon as its own user, reading its state where that user may enter.
+view=""
+if [ "$(id -u)" -eq 0 ]; then
+    [ "$(ps -o user= -p "$chat")" = irc ] || fail "the chat server runs as $(ps -o user= -p "$chat"), not irc"
+    [ "$(ps -o user= -p "$web")" = www-data ] || fail "the web service runs as $(ps -o user= -p "$web"), not www-data"
+    view=$(ps -o args= -p "$chat" | sed -n 's|.*--config=\(/[^ ]*\)/chat/inspircd.conf.*|\1|p')
+fi
 
 # The answer's status line to a request for the configuration (TLS, the script's authority).
 status_line() {
@@ -93,6 +102,7 @@ grep -q "the web service stopped" "$state/out" || fail "the restart was not repo
 kill -TERM "$script"
 wait_for "processes of the script outlived its TERM: $(pgrep -g "$group" -a || true)" 20 eval '[ -z "$(pgrep -g "$group" || true)" ]'
 listens "$web_port" && fail "the web service still listens"
+[ -z "$view" ] || [ "$view" = "$state/state" ] || [ ! -e "$view" ] || fail "the daemons' view of the state, $view, outlived the script"
 
 # A chat port that another program holds: the daemon would run on without it, so the script says so and
 # ends, taking down what it started.

@@ -29,11 +29,16 @@ public:
     bool IsLegal() const;
     // The from square stops drawing the planned move's arrow.
     void ClearArrow();
+    // The move is its player's order of the turn (not a computer's plan, a spell's second step or a slide):
+    // when it cannot be made, the player is told why.
+    bool IsOrdered() const { return m_ordered; }
+    void SetOrdered() { m_ordered = true; }
 
 private:
     CGroup* m_group = nullptr;
     CSquare* m_from = nullptr;
     CSquare* m_to = nullptr;
+    bool m_ordered = false;
 };
 
 // Whether the group may go from origin to destination: staying always; onto a group only as a merge (same

@@ -11,6 +11,7 @@
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/target_ref.h"
+#include "kestrane/entities/terrain_rules.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -31,6 +32,20 @@ constexpr int kTrainedHelper = 4106;
 
 YDCreature* AsMinion(CSpellTarget* target) {
     return target && target->IsCreature() ? static_cast<YDCreature*>(target) : nullptr;
+}
+
+// Of what a minion died, after its name: its terrain's way of killing, the spell, the minion that killed
+// it, or its wounds.
+std::string DeathCause(CSpellTarget* killer, CSpell* spell) {
+    if (spell) {
+        if (const STerrainRules* rules = FindTerrainRules(spell->GetTerrain()); rules && *rules->death)
+            return rules->death;
+        const std::string name = spell->GetName();
+        return "died of " + (name.empty() ? std::string("a spell") : name);
+    }
+    if (YDCreature* by = AsMinion(killer))
+        return "was killed by " + WhoseText(by->GetStoredController(), false) + " " + MinionShownName(by);
+    return "died of its wounds";
 }
 
 } // namespace
@@ -240,7 +255,7 @@ std::string YDCreature::BlameText_(CSpellTarget* killer, CSpell* spell) const {
     if (killer)
         text += " :blame " + TargetText(killer);
     if (spell)
-        text += " :spell " + spell->GetName();
+        text += " :spell " + SpellLogName(spell);
     return text;
 }
 
@@ -298,6 +313,17 @@ void YDCreature::Revive(CSpellTarget* killer, CSpell* spell) {
 
 void YDCreature::Dies(CSpellTarget* killer, CSpell* spell, int cause) {
     Log(kLogInfo) << Text_() << " dies" << BlameText_(killer, spell) << std::endl;
+    // Outside a battle (whose pane shows its dead) the message log tells the player who lost a minion of
+    // what it died: a death, or a terrain that takes minions from the game. A minion taken away otherwise
+    // (changed into another, set aside by a spell, the game's own bookkeeping) did not die. The words are
+    // found without raising an event, so that a death runs the same with a screen as without.
+    std::string said;
+    const CGameContext* game = Game();
+    IKSKernel* kernel = game ? game->Kernel() : nullptr;
+    if (kernel && game->UI() && !kernel->GetBattle() && !game->IsCreatingRecruit() && m_controller &&
+        m_controller == kernel->GetLocalPlayer() &&
+        ((cause & (kKillPreventable | kKillAnnounced)) || (spell && spell->GetTerrain() >= 0)))
+        said = "Your " + MinionShownName(this) + " " + DeathCause(killer, spell) + ".";
     SetDead();
     Unpublish();
     YDCreature* killerMinion = AsMinion(killer);
@@ -305,6 +331,8 @@ void YDCreature::Dies(CSpellTarget* killer, CSpell* spell, int cause) {
         RaiseEventWithMinion(ON_DIES, killerMinion);
     RaiseEventWithMinion(ON_REMOVE_MINION_FROM_GAME, killerMinion);
     Bury();
+    if (IKSUI* ui = said.empty() ? nullptr : UI())
+        ui->TellPlayer(said);
 }
 
 void YDCreature::Bury() {

@@ -174,7 +174,9 @@ public:
 private:
     void TraceSpell_(const char* mark, const CSpellNode* node, const CSpell* spell) const;
     // Every group with a move order starts its move (or bounces, or drops a move it cannot start).
-    bool StartOrderedMoves_(const Halt& halt);
+    // ordered: the moves are the players' orders of the turn (the first pass), whose failures are told.
+    bool StartOrderedMoves_(const Halt& halt, bool ordered);
+    void MarkOrderedMove_(CGroup* group);
 
     CGameContext& m_game;
     std::string m_name;

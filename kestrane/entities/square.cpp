@@ -188,9 +188,8 @@ bool CSquare::IsTargetable(CSpell* spell, unsigned castFlags) {
             return false;
         return m_structurePart == -1 || structureAllowed;
     case 64:
-        if (!HasStructure())
-            return false;
-        return m_structurePart == -1 || structureAllowed;
+        // The keep's own square holds the keep: a structure spell lands there as on a town.
+        return HasStructure();
     default:
         return false;
     }
@@ -215,6 +214,22 @@ bool CSquare::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
     if (!out)
         Log(kLogInfo) << failure << std::endl;
     return false;
+}
+
+void CSquare::TryCast(CSpell* spell, SCastVerdict* out) {
+    CSpellTarget::TryCast(spell, out);
+    if (!out || out->code != ECastVerdict::WrongKind || !out->text.empty() || !spell)
+        return;
+    // The square is a square: what refused the card is what stands on it.
+    const int kind = spell->GetTargetType();
+    if (kind != 16 && kind != 32)
+        return;
+    if (HasStructure())
+        out->text = "the keep or town on the square";
+    else if (m_structurePart != -1)
+        out->text = "the keep that covers the square";
+    else if (m_groups)
+        out->text = "the group on the square";
 }
 
 std::ostream& CSquare::Print(std::ostream& os) const {

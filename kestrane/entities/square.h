@@ -89,6 +89,9 @@ public:
     // Marks the keep's footprint: this square part 0, the squares in directions 1, 3, 2, 4 parts 1, 3, 2, 4.
     // False (nothing marked) when a neighbour is missing.
     bool MarkKeepFootprint(CPlayer* owner);
+    // The square of the keep whose footprint covers this square: itself on the keep's square, the keep's
+    // from a tower; null outside a footprint.
+    CSquare* GetFootprintKeepSquare() const;
     // Takes a town off the square: deleted (its owner losing it) or handed back (the owner forgets this
     // square but stays its owner). Keeps are never removed: null.
     std::unique_ptr<CRecruitFactory> RemoveStructure(bool destroy);
@@ -122,9 +125,12 @@ public:
     void UpdateForSpell(CSpell* spell, int flag) override;
     int DispelAll(CSpell* spell) override;
     // Square and terrain spells need cast-flag bit 4 on a square with a group and bit 2 on a structure or
-    // a keep's footprint; structure spells need a structure.
+    // a keep's footprint; structure spells need a structure (a keep's own square holds one, its towers do
+    // not).
     bool IsTargetable(CSpell* spell, unsigned castFlags) override;
     bool IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) override;
+    // A square or terrain card that the square does not take says what stands in its way.
+    void TryCast(CSpell* spell, SCastVerdict* out) override;
     std::ostream& Print(std::ostream& os) const override;
     // The world target: world spells hear every event raised on a square.
     CSpellTarget* GetParentTarget() const override;

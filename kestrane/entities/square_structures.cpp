@@ -112,6 +112,15 @@ bool CSquare::MarkKeepFootprint(CPlayer*) {
     return true;
 }
 
+CSquare* CSquare::GetFootprintKeepSquare() const {
+    if (m_structurePart == 0)
+        return const_cast<CSquare*>(this);
+    for (const SFootprintPart& part : kFootprint)
+        if (part.part == m_structurePart)
+            return SquareAtOffset(this, CPoint(-part.offset.x, -part.offset.y));
+    return nullptr;
+}
+
 std::unique_ptr<CRecruitFactory> CSquare::RemoveStructure(bool destroy) {
     if (!m_structure || m_structureKind == kStructureKeep)
         return nullptr;

@@ -48,7 +48,7 @@ TEST_F(SquareTest, TargetabilityBySpellKindGroupStructureFootprintAndFlags) {
         {16, kWithStructure, 0, false}, {16, kWithStructure, 2, true}, {16, kFootprint, 0, false},
         {16, kFootprint, 2, true},      {32, kWithGroup, 0, false},    {32, kWithGroup, 4 | 2, true},
         {32, kFootprint, 4, false},     {64, kEmpty, 2, false},        {64, kWithStructure, 0, true},
-        {64, kFootprint, 2, false},     {64, kKeepSquare, 0, false},   {64, kKeepSquare, 2, true},
+        {64, kFootprint, 2, false},     {64, kKeepSquare, 0, true},    {64, kKeepSquare, 2, true},
         {128, kEmpty, 0xFF, false},     {3, kEmpty, 0xFF, false},
     };
     CSquare* squares[] = {m_world.Square(2, 2), m_world.Square(3, 3), m_world.Square(4, 4),

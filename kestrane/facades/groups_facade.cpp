@@ -55,8 +55,11 @@ std::string MonsterCardName(YDCreature* minion) {
 std::string MinionNameText(YDCreature* minion) {
     if (!minion)
         return {};
-    if (minion->IsMonster())
-        return MonsterCardName(minion);
+    if (minion->IsMonster()) {
+        // A monster whose picture is no card's goes by its own name.
+        std::string name = MonsterCardName(minion);
+        return name.empty() ? minion->GetName() : name;
+    }
     if (const int card = minion->GetArt(); card != 0)
         if (const std::string& name = GetCardManager().GetCardName(card); !name.empty())
             return name;

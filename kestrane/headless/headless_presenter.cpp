@@ -172,6 +172,10 @@ void CHeadlessPresenter::ShowMessage(const std::string& name, const std::string&
     Record_("ShowMessage", {audience, flags});
     RecordText_(name + ": " + text);
 }
+void CHeadlessPresenter::TellPlayer(const std::string& text) {
+    Record_("TellPlayer");
+    RecordTold_(text);
+}
 void CHeadlessPresenter::ChatDisplayOp(int op) {
     Record_("ChatDisplayOp", {op});
 }

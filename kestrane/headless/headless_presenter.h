@@ -80,6 +80,7 @@ public:
     void FlashMinionTile(YDCreature* minion, int flashBits) override;
     void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override;
     void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override;
+    void TellPlayer(const std::string& text) override;
     void ChatDisplayOp(int op) override;
     void RefreshStructurePane(CRecruitFactory* structure) override;
     void CloseStructurePane(CRecruitFactory* structure) override;
@@ -105,6 +106,8 @@ protected:
     // ShowMessage. Nothing is kept here.
     virtual void Record_(const char*, std::initializer_list<int> = {}) {}
     virtual void RecordText_(const std::string&) {}
+    // The lines TellPlayer gives the player.
+    virtual void RecordTold_(const std::string&) {}
 
 private:
     CGroup* m_barGroup = nullptr;

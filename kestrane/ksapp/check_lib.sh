@@ -177,7 +177,8 @@ named_window_shown() { # name pattern
 }
 
 # A numbered picture of a window (or of the screen: -root) in $shots, numbered in the order of the steps,
-# taken once the window holds still (at most still_seconds, 3 unless the caller says; 0: at once).
+# taken once the window holds still (at most still_seconds, 3 unless the caller says; 0: at once); its file
+# is last_picture.
 # With pictures_behind set (a script that never reads its pictures back), the PNG is written while the check
 # goes on, one at a time in the order taken, so that no step waits for the conversion; the script calls
 # pictures_written before its work folder goes.
@@ -186,6 +187,8 @@ numbered_picture() { # name xwd-target...
     shift
     shot_number=$((shot_number + 1))
     png="$shots/$(printf '%02d' "$shot_number")-$name.png"
+    # The check's own newest picture, for a look at it: another run may write into the same folder.
+    last_picture="$png"
     still_picture "$work/picture.xwd" "${still_seconds:-3}" "$@" || return 0
     if [ -z "${pictures_behind:-}" ]; then
         xwd_to_png "$work/picture.xwd" "$png"

@@ -91,10 +91,11 @@ double_click_in() { # window x y
     pointer_to "$1" "$2" "$3"
     xdotool click --repeat 2 --delay 80 1
 }
-# The group under the pointer while it is dragged shows its figure, not a box: the newest picture holds
-# no block of black around the pointer.
+# The group under the pointer while it is dragged shows its figure, not a box: the check's newest picture
+# holds no block of black around the pointer.
 dragged_figure_shown() { # x y
-    pngtopnm "$(ls "$shots"/*.png | sort | tail -1)" 2>/dev/null > "$work/drag.ppm"
+    pictures_written
+    pngtopnm "$last_picture" 2>/dev/null > "$work/drag.ppm"
     python3 - "$work/drag.ppm" "$1" "$2" "$(dirname "${BASH_SOURCE[0]}")" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[4])
@@ -443,8 +444,8 @@ battle_end() {
 # stand), centred under its square (red's view: the board's own order). Every dot seen must be one of a
 # group's row, and every group must show a dot of its row unless a group stands in front of it, whose figure
 # may cover the row. Prints what does not hold, nothing when all does.
-board_against_groups() { # groups (lines "controller <x, y> minions")
-    pngtopnm "$(ls "$shots"/*.png | sort | tail -1)" 2>/dev/null > "$work/board.ppm"
+board_against_groups() { # groups (lines "controller <x, y> minions") picture
+    pngtopnm "$2" 2>/dev/null > "$work/board.ppm"
     python3 - "$work/board.ppm" "$build/home/bin/bitmaps/groups" "$(dirname "${BASH_SOURCE[0]}")" \
         "$tile_w" "$tile_h" "$origin_x" "$origin_y" "$offset_x" "$offset_y" "$1" <<'PY'
 import re, sys
@@ -511,13 +512,23 @@ check_board_shows_groups() { # turn (the first turn's orders begin before the ga
     # Nothing over the board: a box gone is painted over.
     wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid $pid '' 2>/dev/null | grep -vx -e $main -e $game -q" ||
         fail "turn $1: a window stays over the board"
-    sleep 0.5
-    shot "board-turn-$1"
     wanted=$(groups_in_log)
     [ -n "$wanted" ] || fail "turn $1: the log names no group on the board"
-    faults=$(board_against_groups "$wanted")
+    # Where the box was, the board is painted again: pictured until it shows the groups, at most ten times
+    # half a second apart (a loaded machine paints late; a picture that holds still for a tenth of a second
+    # may be the one from before). Each picture is this check's own, not the newest of the folder, which
+    # another run may have written.
+    local picture try
+    for ((try = 1; try <= 10; try++)); do
+        sleep 0.5
+        shot "board-turn-$1"
+        pictures_written
+        picture="$last_picture"
+        faults=$(board_against_groups "$wanted" "$picture")
+        [ -n "$faults" ] || break
+    done
     [ -z "$faults" ] ||
-        fail "turn $1: the board does not show each group once where it is: $faults (the game's groups:$wanted; picture $(ls "$shots"/*.png | sort | tail -1))"
+        fail "turn $1: the board does not show each group once where it is: $faults (the game's groups:$wanted; picture $picture)"
 }
 # The end of a battle tells the player who won and what each side lost: the result line agrees with the
 # battle's trace (minions alive on each side), while the battle bars stay shown a moment for a picture.

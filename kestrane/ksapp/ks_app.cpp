@@ -17,6 +17,7 @@
 #include "orbhold/sui/common/game_library.h"
 #include "platform/core/machine.h"
 #include "platform/loop/event_loop.h"
+#include "platform/media/sound.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/pblobby/local_chat.h"
 #include "pombrel/pbui/font_manager.h"
@@ -25,6 +26,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
+#include "sdkx/module_paths.h"
 
 namespace {
 
@@ -57,16 +59,29 @@ CKSMainFrame::~CKSMainFrame() {
     m_reconnView.reset();
 }
 
+namespace {
+
+// A screen just the window's size gets a borderless window over all of it; a larger one a centred
+// captioned window. The platform places windows by their client area: no frame to add.
+MVUI::SFrameCreate MainWindowCreate() {
+    return MVUI::SetupMainFrameCreate(MVUI::kFrameWsCaptionSysMenuMinimize, 2, true,
+                                      CSize(kClientWidth, kClientHeight), plat::GetScreenSize(), CSize(0, 0),
+                                      "Orbhold");
+}
+
+} // namespace
+
+uint32_t MainWindowStyle() {
+    return MainWindowCreate().style == MVUI::kFrameWsPopup
+               ? plat::WS_POPUP
+               : plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX;
+}
+
 bool CKSMainFrame::CreateFrame() {
-    // A screen just the window's size gets a borderless window over all of it; a larger one a centred
-    // captioned window. The platform places windows by their client area: no frame to add.
-    const MVUI::SFrameCreate how = MVUI::SetupMainFrameCreate(MVUI::kFrameWsCaptionSysMenuMinimize, 2, true,
-                                                              CSize(kClientWidth, kClientHeight),
-                                                              plat::GetScreenSize(), CSize(0, 0), "Orbhold");
-    const uint32_t style = how.style == MVUI::kFrameWsPopup ? plat::WS_POPUP : plat::WS_CAPTION;
+    const MVUI::SFrameCreate how = MainWindowCreate();
     CRect rect = how.rect;
     rect.OffsetRect(plat::MonitorRectOf(nullptr).TopLeft());
-    if (!Create(nullptr, rect, 0, style, "Orbhold"))
+    if (!Create(nullptr, rect, 0, MainWindowStyle(), "Orbhold"))
         return false;
     m_reconnView = std::make_unique<MV::CIrcReconnView>(this);
     InstallReconnDlg_();
@@ -96,6 +111,13 @@ plat::LRESULT CKSMainFrame::OnRenewReconnDlg() {
 plat::LRESULT CKSMainFrame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (msg == WM_KS_RENEW_RECONN_DLG)
         return OnRenewReconnDlg();
+    if (msg == PT::kMsgSessionEnded) {
+        // The lobby is the screen that shows the connection; a game's own agents see its end themselves.
+        if (CKSSwapVwManager* manager = ::GetSwapVwManager())
+            if (ISwapVw* lobby = manager->GetSwapVw(kScreenLobby); lobby && lobby->GetWnd())
+                lobby->GetWnd()->SendMessage(msg, wParam, lParam);
+        return 0;
+    }
     if (msg == WM_MV_RELEASE_VIEW) {
         if (CKSSwapVwManager* manager = ::GetSwapVwManager())
             manager->HandleReleaseMessage(plat::PreMsg{this, msg, wParam, lParam});
@@ -135,6 +157,8 @@ bool CKestraneApp::InitInstance(SScreens screens) {
     RegisterUIFonts();
     RegisterProgramCursors();
     InstallCardSoundPlayer();
+    // The program's own sound files (PlaySoundFile) play on the sound device.
+    SetSoundFilePlayer(&plat::PlayWaveFile);
     SetChatDisplayTrace(IsOptionSet("Debug", "_LogChatDisplay", 0));
 
     m_doc = std::make_unique<CKestraneDoc>();
@@ -169,6 +193,7 @@ int CKestraneApp::ExitInstance() {
     plat::SetPreTranslateHook(nullptr);
     PT::CLocalChat::SetColourChooser({});
     PT::SetHomeFolderPrompt({});
+    SetSoundFilePlayer({});
     m_manager.reset();
     SetDefaultParentProvider({});
     if (m_frame && plat::TheEventLoop().MainTarget() == m_frame.get())

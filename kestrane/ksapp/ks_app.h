@@ -32,6 +32,11 @@ public:
 
 constexpr int kClientHeight = 600;
 
+// The style of the program's top-level windows, the main frame and the game window: on a screen larger than
+// the window a captioned window with its system menu and minimise box, on a screen of the window's own size a
+// borderless pop-up over all of it.
+uint32_t MainWindowStyle();
+
 class CKSMainFrame : public plat::Window {
 public:
     CKSMainFrame();

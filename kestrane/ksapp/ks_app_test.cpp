@@ -17,6 +17,7 @@
 #include "mirovane/mvdialogs/irc_reconn_dlg.h"
 #include "platform/core/machine.h"
 #include "platform/loop/modal.h"
+#include "platform/media/sound.h"
 #include "platform/net/desktop_open.h"
 #include "platform/ui/window.h"
 #include "pombrel/pblobby/local_chat.h"
@@ -26,6 +27,7 @@
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/modal_trace.h"
+#include "sdkx/module_paths.h"
 
 namespace {
 
@@ -142,6 +144,49 @@ TEST_F(AppTest, TheFrameMakesTheLogViewerHiddenTogglesItAndDeletesItWithItself) 
     EXPECT_EQ(GetLogViewer(), nullptr);
 }
 
+// A screen whose window counts the ends of the session that reach it.
+class SessionScreen : public IKSSwapVw {
+public:
+    class CountingWindow : public plat::Window {
+    public:
+        int ended = 0;
+        plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM w, plat::LPARAM l) override {
+            ended += msg == PT::kMsgSessionEnded ? 1 : 0;
+            return plat::Window::HandleMessage(msg, w, l);
+        }
+    };
+    SessionScreen() { m_window.Create(nullptr, CRect(0, 0, 10, 10), 0, plat::WS_POPUP); }
+    plat::Window* GetWnd() override { return &m_window; }
+    void DestroyWnd() override {}
+    int Ended() const { return m_window.ended; }
+
+private:
+    CountingWindow m_window;
+};
+
+// The transport tells the main window that the server ended the session for good (the account logged in
+// again elsewhere): the frame hands it to the lobby screen, which shows the connection, and to no other.
+TEST_F(AppTest, TheEndOfTheSessionGoesToTheLobbyScreen) {
+    SessionScreen* lobby = nullptr;
+    SessionScreen* contents = nullptr;
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<KeyScreen>(); };
+    screens.others = [&](int index) -> std::unique_ptr<ISwapVw> {
+        auto s = std::make_unique<SessionScreen>();
+        (index == kScreenLobby ? lobby : contents) = s.get();
+        return s;
+    };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    ASSERT_TRUE(GetSwapVwManager()->SwitchTo(kScreenContents, false));
+    ASSERT_TRUE(GetSwapVwManager()->SwitchTo(kScreenLobby, false));
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(contents, nullptr);
+    plat::TheEventLoop().Post(plat::TheEventLoop().MainTarget(), PT::kMsgSessionEnded, 0, 0);
+    loop.DrainPosted();
+    EXPECT_EQ(lobby->Ended(), 1);
+    EXPECT_EQ(contents->Ended(), 0);
+}
+
 // Two players on one machine tell their windows apart: the frame names the account filled in from the
 // settings, and the one logged in once the login screen continues.
 TEST_F(AppTest, TheFrameIsTitledWithTheAccountAndRetitledAtTheLogin) {
@@ -205,6 +250,43 @@ TEST_F(AppTest, TheMainWindowFillsAScreenOfItsOwnSizeWithoutBorders) {
         app.ExitInstance();
     }
     plat::SetScreenSize(real);
+}
+
+// The program's own sound files play once the program has started: on the sound device (the checks'
+// stand-in device), and not without one or from a file that is no wave.
+TEST_F(AppTest, TheProgramsSoundFilesPlayOnTheSoundDevice) {
+    struct Case {
+        const char* driver;
+        bool wave;
+        bool played;
+    };
+    plat::WaveData tone;
+    tone.channels = 1;
+    tone.rate = 8000;
+    tone.bits = 16;
+    tone.pcm.assign(2 * 160, 0x40); // a fiftieth of a second
+    const std::vector<uint8_t> wave = plat::MakeWave(tone);
+    env.WriteFile(home + "/tone.wav", std::string(wave.begin(), wave.end()));
+    env.WriteFile(home + "/text.wav", "not a wave");
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string driverBefore = before ? before : "";
+    ASSERT_TRUE(app.InitInstance(SplashOnly()));
+    for (const Case& c :
+         {Case{"dummy", true, true}, Case{"dummy", false, false}, Case{"no-such-driver", true, false}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.wave ? " tone" : " text"));
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        const std::string file = home + (c.wave ? "/tone.wav" : "/text.wav");
+        // The files are named as the program names its own: from the program's folder.
+        const std::string relative = std::filesystem::relative(file, GetModuleDirectory()).string();
+        EXPECT_EQ(PlaySoundFile(relative), c.played);
+    }
+    if (before)
+        setenv("SDL_AUDIODRIVER", driverBefore.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    app.ExitInstance();
+    EXPECT_FALSE(PlaySoundFile(std::filesystem::relative(home + "/tone.wav", GetModuleDirectory()).string()))
+        << "the player goes with the program";
 }
 
 // A remembered installation folder that is not one: the player is asked for any file in the installation,

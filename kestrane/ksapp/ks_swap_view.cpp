@@ -61,8 +61,9 @@ void CKSSwapView::DrawForeground(plat::DC& dc) {
     dc.SetTextColor(GetUIColor(6));
     if (const plat::Font* font = GetUIFont(24))
         dc.SelectFont(*font);
-    std::string build = GetPrivateBuild() + " " + GetSpecialBuild();
-    std::string product = GetProductName() + " " + GetFileVersion();
+    // The version as --version prints it, from the one version block.
+    const std::string build = GetBuildText();
+    const std::string product = GetDisplayVersion();
     CRect buildRect = GetBuildLabelRect();
     CRect versionRect = GetVersionLabelRect();
     dc.DrawText(build, buildRect, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);

@@ -168,15 +168,19 @@ bool CKSSwapVwManager::ReturnFromGame(int sessionKind) {
 }
 
 bool CKSSwapVwManager::LaunchForlane() {
-    SConnectingPicture picture(kConnectDeckBuilder, m_frame);
     std::string login;
     std::string password;
     if (m_doc) {
         login = m_doc->GetLogin();
         password = m_doc->GetPassword();
     }
-    // The password goes through the child's standard input only, never its command line.
-    const plat::LaunchResult r = plat::LaunchProcess(GetForlanePath(), {login}, password + "\n");
+    plat::LaunchResult r;
+    {
+        // The connecting picture stands for the launch alone: it would stand half drawn behind a box.
+        SConnectingPicture picture(kConnectDeckBuilder, m_frame);
+        // The password goes through the child's standard input only, never its command line.
+        r = plat::LaunchProcess(GetForlanePath(), {login}, password + "\n");
+    }
     if (!r.started) {
         MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantLaunchFL");
         return false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +14,15 @@
 #include "kestrane/ksapp/ks_doc.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvdialogs/connecting.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/sui/common/game_library.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 
@@ -405,6 +411,33 @@ TEST_F(ForlaneTest, AMissingProgramSaysCantLaunchAndKeepsTheScreen) {
     ASSERT_FALSE(m_boxes.Boxes().empty());
     EXPECT_EQ(m_boxes.Boxes().back().text, "Can't start the deck builder.");
     EXPECT_EQ(m.GetCurrentIndex(), 0);
+}
+
+// The deck builder that does not start: its box stands alone, the connecting picture of the launch gone
+// before it (it stood half drawn behind the box).
+class ForlaneBoxTest : public orbtest::DialogTest {};
+
+TEST_F(ForlaneBoxTest, TheConnectingPictureGoesBeforeTheCantLaunchBox) {
+    ASSERT_TRUE(orbtest::WriteGeneratedArt(home, {"bin/bitmaps/intrface/connections/"}));
+    SetForlanePathForTest(env / "no-such-Forlane");
+    CKestraneDoc doc;
+    std::string journal;
+    CKSSwapVwManager m(&doc, nullptr, std::make_unique<FakeScreen>(0, journal, FakeScreen::Script{}), {});
+    MessageDictionary().Set("CantLaunchFL") = "Can't start the deck builder.";
+    int picturesBehind = -1;
+    presenter.OnShow([&picturesBehind](const plat::ScriptedPresenter::Box&) {
+        picturesBehind = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && dynamic_cast<CConnectingDlg*>(plat::Window::FromWidget(w)))
+                ++picturesBehind;
+    });
+    EXPECT_FALSE(m.LaunchForlane());
+    presenter.OnShow({});
+    MessageDictionary().Clear();
+    SetForlanePathForTest(std::string());
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().back().text, "Can't start the deck builder.");
+    EXPECT_EQ(picturesBehind, 0);
 }
 
 } // namespace

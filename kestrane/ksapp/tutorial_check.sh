@@ -45,8 +45,15 @@ log_reaches() { # pattern count
     [ "$(log_count "$1")" -ge "$2" ]
 }
 # The main window and the newest other window of the program.
+# The main frame or the game window: named as the program, at the game's size (the boxes over it carry its
+# name too); the newest so named while none has its size yet.
 main_window() {
-    xdotool search --all --onlyvisible --pid "$pid" --name '^Orbhold( - |$)' 2>/dev/null | tail -1
+    local w named="" sized=""
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" --name '^Orbhold( - |$)' 2>/dev/null); do
+        named=$w
+        xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -qx 'WIDTH=800' && sized=$w
+    done
+    echo "${sized:-$named}"
 }
 box_window() {
     local main

@@ -1045,7 +1045,8 @@ blue_game_placed() {
 if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     step="blue: killed in the game"
     waits=$(log_count red 'ReconnDlg ====> blocks')
-    kill -KILL "${pid_of[blue]}"
+    own_running "${pid_of[blue]}" || fail "blue's program ended before it was to be killed"
+    kill_own -KILL "${pid_of[blue]}"
     wait "${pid_of[blue]}" 2>/dev/null || true
     launch_player blue
     enter_lobby blue

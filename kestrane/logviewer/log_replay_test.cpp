@@ -9,16 +9,25 @@
 #include <vector>
 
 #include "kestrane/entities/player.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
+#include "kestrane/logviewer/log_tools.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/board.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +180,48 @@ TEST(LogReplay, TheGameBeginsWithTheLoggedDeckAndDrawsItsFirstHandFromIt) {
         EXPECT_EQ(hand, std::vector<int>(logged.begin(), logged.begin() + 5));
         EXPECT_EQ(kernel.Cards().Deck().GetSize(), static_cast<int>(logged.size()) - 5);
         EXPECT_EQ(kernel.Cards().Deck().GetHouse(), 7);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The board's own terrain, as the viewer's count describes it: every square's terrain kind, counted.
+std::string DescribedBoardTerrain(CTestWorld& world) {
+    STerrainCount count;
+    for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x)
+            if (CSquare* square = world.Square(x, y))
+                count.Add(GetTerrainName(square->GetTerrainOverride()));
+    return count.Describe();
+}
+
+// A board the game generated and logged, with the card data a client has (the terrain helpers then carry
+// the names of the cards that lay them: "Forestation", "Inundate"): the viewer's terrain count names every
+// terrain the board has, each as often as the game laid it. The viewer reads it as the program opens a log,
+// before any game: no spell registered, no card data read.
+TEST(LogReplay, TheTerrainCountOfALoggedBoardNamesEveryTerrainTheBoardHas) {
+    const orbtest::TempDir temp;
+    for (const int mapKind : {0, 2, 3, 5}) {
+        SCOPED_TRACE(mapKind);
+        std::string text, expected;
+        {
+            SGameSpellsScope spells;
+            CTestWorld world(true);
+            ASSERT_TRUE(world.LoadCardSetData());
+            orbtest::LogCapture capture(kLogInfo);
+            CreateGameRandomizer(world.Game(), 77);
+            ASSERT_TRUE(GenerateBoard(world.Game(), mapKind, 0));
+            text = capture.Text();
+            expected = "_: " + DescribedBoardTerrain(world) + "\r\n";
+        }
+        GetCardManager().Reset();
+        const std::string path = (fs::path(temp.Path()) / "board.txt").string();
+        std::ofstream(path, std::ios::binary) << text;
+        CLogViewerPages pages;
+        pages.Open(path);
+        EXPECT_EQ(pages.m_reportText, expected);
     }
 }
 

@@ -12,7 +12,13 @@
 #include <sstream>
 #include <string_view>
 
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/register_spells.h"
+#include "kestrane/world/terrain_kinds.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "platform/core/debug.h"
@@ -363,8 +369,62 @@ void STerrainCount::Clear() {
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
 }
 
+namespace {
+
+// A terrain helper as the game names it in its log.
+struct STerrainHelperName {
+    int kind;
+    int nameId;           // the card the helper is named after (its own id when none)
+    std::string cardName; // that card's compiled name
+};
+
+// The square terrains' helpers, read once from the game's own spells, registered for the reading (a log is
+// mostly opened before any game has registered them).
+const std::vector<STerrainHelperName>& TerrainHelperNames() {
+    static const std::vector<STerrainHelperName> names = [] {
+        const SGameSpellsScope spells;
+        std::vector<STerrainHelperName> out;
+        for (int kind : kSquareTerrainKinds) {
+            const TCountedRef<CSpell> helper(CreateHelperById(TerrainHelperId(kind), nullptr));
+            if (!helper)
+                continue;
+            const int nameId = helper->GetNameId();
+            std::string cardName;
+            if (nameId != helper->GetId())
+                if (const TCountedRef<CSpell> card(CreateSpellById(nameId, nullptr)); card)
+                    cardName = card->GetName();
+            out.push_back({kind, nameId, cardName});
+        }
+        return out;
+    }();
+    return names;
+}
+
+// The terrain kind a logged terrain spell stands for. The game logs a terrain by its helper's name, which is
+// the name of the card the helper comes from ("Forestation" lays Forest, "Inundate" Water) or, for a helper
+// without one, "<" + its id + ">"; a terrain's own name counts too. -1 for a spell that lays no terrain.
+int LoggedTerrainKind(const std::string& name) {
+    if (name.size() > 2 && name.front() == '<' && name.back() == '>') {
+        const std::string digits = name.substr(1, name.size() - 2);
+        if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 9)
+            for (int kind : kSquareTerrainKinds)
+                if (TerrainHelperId(kind) == std::stoi(digits))
+                    return kind;
+    }
+    if (const int kind = ParseTerrainName(name); kind >= 0)
+        return kind;
+    // The card's name as compiled, or as the card data the reader has read names it.
+    for (const STerrainHelperName& helper : TerrainHelperNames())
+        if ((!helper.cardName.empty() && helper.cardName == name) ||
+            (!name.empty() && GetCardManager().GetCardName(helper.nameId) == name))
+            return helper.kind;
+    return -1;
+}
+
+} // namespace
+
 bool STerrainCount::Add(const std::string& spellName) {
-    const int kind = ParseTerrainName(spellName);
+    const int kind = LoggedTerrainKind(spellName);
     if (!PT_CHECK(kind >= 0 && kind < kKinds))
         return false;
     ++m_counts[kind];

@@ -84,7 +84,8 @@ class STerrainCount {
 public:
     static constexpr int kKinds = 13;
     void Clear();
-    // False (not counted) for a name that is no terrain.
+    // The name as the game logs a terrain spell: a terrain's name, the name of the card its helper comes from
+    // ("Forestation"), or "<id>" of a nameless helper. False (not counted) for a spell that lays no terrain.
     bool Add(const std::string& spellName);
     int GuessMapKind() const;
     std::string GuessMapName() const;

@@ -14,6 +14,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/group_animation.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/move_words.h"
 #include "platform/loop/event_loop.h"
 
 namespace {
@@ -116,6 +117,11 @@ void CBoardTurnRules::CompleteMove(CGroup* group) {
 }
 
 void CBoardTurnRules::BounceBack(CGroup* group) {
+    // The square it went to was taken by a group that came first and that it may not join.
+    const CGroupMove* move = group->PeekGroupMove();
+    if (CSquare* there = group->GetSquare(); move && move->IsOrdered())
+        if (CGroup* first = OtherGroupOnSquare(there, group))
+            TellMoveNotMade(group, there, GroupSubjectText(first, false) + " took the square first");
     group->BounceBack();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,17 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/terrain_rules.h"
 #include "kestrane/services/battle.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/minion_moves.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/scripted_arrivals.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/board.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/log_testing.h"
 
@@ -234,6 +239,71 @@ TEST(TurnRules, AHaltStopsTheBattlesAfterTheFirst) {
     w.world.PlaceGroup(2, {5, 6}, {Monster(1, 1)});
     EXPECT_TRUE(w.world.Red()->FightBattles([] { return true; }));
     EXPECT_EQ(w.rules.BattlesFought(), 1);
+}
+
+// A move of the player's orders that the turn could not make is said in the player's message log, with why:
+// the square changed after the order, another group came first, a spell took the move back. A move made,
+// and the opponent's move that was not, say nothing on this client.
+TEST(TurnRules, AnOrderedMoveNotMadeSaysWhyToItsPlayer) {
+    struct Case {
+        const char* what;
+        std::function<void(CTestWorld&, CGroup* mover)> meanwhile; // after the orders, before the moves
+        bool blueFirst;
+        std::string said; // the line, "" for none
+    };
+    const Case cases[] = {
+        {"made", [](CTestWorld&, CGroup*) {}, false, ""},
+        {"a mountain raised on the square",
+         [](CTestWorld& w, CGroup*) {
+             ASSERT_TRUE(SetSquareTerrain(w.Square(5, 4), kTerrainMountain, w.Blue(), 0, false));
+         },
+         false,
+         "Your Cyclops swordsman and 1 other did not move onto the mountain: Mountain: every minion must "
+         "climb to go there."},
+        {"the opponent came first",
+         [](CTestWorld& w, CGroup*) {
+             MoveGroupTo(w.PlaceRecruits(1, {5, 3}, 1), w.Square(5, 4));
+         },
+         true,
+         "Your Cyclops swordsman and 1 other did not move onto the plains: the opponent's group holds the "
+         "square."},
+        {"a spell took the move back", [](CTestWorld&, CGroup* mover) { mover->CancelMove(); }, false,
+         "Your Cyclops swordsman and 1 other did not move: a spell took its move back."},
+        {"an own group came first and has no room",
+         [](CTestWorld& w, CGroup*) {
+             MoveGroupTo(w.PlaceRecruits(0, {4, 4}, 7), w.Square(5, 4));
+         },
+         // The mover stands first on the square; the other group bounces off it.
+         false,
+         "Your Dwarf swordsman and 6 others did not move onto the plains: your Cyclops swordsman and 1 other "
+         "took the square first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SGameSpellsScope spells;
+        SRulesWorld w;
+        CGroup* mover = w.world.PlaceGroup(0, {5, 5}, {Swordsman(1), Swordsman(1)});
+        MoveGroupTo(mover, w.world.Square(5, 4));
+        c.meanwhile(w.world, mover);
+        if (c.blueFirst)
+            w.world.Kernel().SetEdgePlayer(w.world.Blue());
+        w.world.Presenter().ClearCalls();
+        std::vector<CPlayer*> order = {w.world.Red(), w.world.Blue()};
+        if (c.blueFirst)
+            std::swap(order[0], order[1]);
+        for (CPlayer* p : order) {
+            p->PlanMoves({});
+            p->ExecuteMoves({});
+        }
+        const std::vector<std::string>& said = w.world.Presenter().Told();
+        if (c.said.empty()) {
+            EXPECT_TRUE(said.empty()) << (said.empty() ? std::string() : said.front());
+            EXPECT_EQ(mover->GetSquare(), w.world.Square(5, 4));
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], c.said);
+    }
 }
 
 } // namespace

@@ -19,10 +19,13 @@ public:
     }
     // The texts of ShowSpeech and ShowMessage, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }
+    // The lines TellPlayer gave, in order.
+    const std::vector<std::string>& Told() const { return m_told; }
 
 protected:
     void Record_(const char* name, std::initializer_list<int> values) override;
     void RecordText_(const std::string& text) override { m_texts.push_back(text); }
+    void RecordTold_(const std::string& text) override { m_told.push_back(text); }
 
 private:
     // One call of the presenter: its name (the caller's literal) and where its values (ids, flags, counts)
@@ -36,4 +39,5 @@ private:
     std::deque<SCall> m_calls;
     std::deque<int> m_values;
     std::vector<std::string> m_texts;
+    std::vector<std::string> m_told;
 };

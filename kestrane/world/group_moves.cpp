@@ -13,6 +13,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/group_animation.h"
+#include "kestrane/world/move_words.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -142,9 +143,12 @@ void CGroup::UpdateMoveDelta() {
     if (CanContinueMove(from, to)) {
         AdvanceToToSquare();
         Anchor(this, from);
-    } else {
-        BounceBack();
+        return;
     }
+    // The square changed since the order (a spell, a group that came first): the player hears why.
+    if (move->IsOrdered())
+        TellMoveNotMade(this, to, StepRefusal(this, from, to));
+    BounceBack();
 }
 
 bool CGroup::CompleteMove() {

@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/orders.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
@@ -12,6 +13,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/world/board_neighbor.h"
+#include "kestrane/world/move_words.h"
 #include "kestrane/world/turn_rules.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -43,7 +45,7 @@ bool CPlayer::PlanMoves(const Halt& halt) {
     for (CGroup* group : SnapshotGroups())
         if (group->IsBot() && rules && rules->PlanBotMove(group))
             AddMoveOrder(group);
-    return StartOrderedMoves_(halt);
+    return StartOrderedMoves_(halt, true);
 }
 
 bool CPlayer::PlanPostMoves(const Halt& halt) {
@@ -55,11 +57,26 @@ bool CPlayer::PlanPostMoves(const Halt& halt) {
         if (group->WantsToMoveAgain())
             AddMoveOrder(group);
     }
-    return StartOrderedMoves_(halt);
+    return StartOrderedMoves_(halt, false);
 }
 
-bool CPlayer::StartOrderedMoves_(const Halt& halt) {
+void CPlayer::MarkOrderedMove_(CGroup* group) {
+    if (group->IsBot() || !group->GetSquare() || !GroupHasLivingMinion(group))
+        return;
+    CGroupMove* move = group->PeekGroupMove();
+    // A spell of the turn took the move back, or moved the group away from where it was ordered.
+    if (!move || move->IsStationary())
+        TellMoveNotMade(group, nullptr, "a spell took its move back");
+    else if (move->GetFromSquare() != group->GetSquare())
+        TellMoveNotMade(group, move->GetToSquare(), "a spell moved it away first");
+    else
+        move->SetOrdered();
+}
+
+bool CPlayer::StartOrderedMoves_(const Halt& halt, bool ordered) {
     for (CGroup* group : MoveList(*m_orders)) {
+        if (ordered)
+            MarkOrderedMove_(group);
         group->UpdateMoveDelta();
         if (halt && halt())
             return true;

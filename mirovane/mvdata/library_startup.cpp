@@ -59,7 +59,7 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
 
     if (!LoadVersionInfo())
         return false;
-    Log(kLogInfo) << " Version " << GetFileVersion() << " (" << GetPrivateBuild() << ")" << std::endl;
+    Log(kLogInfo) << " Version " << GetVersionText() << " (" << GetPrivateBuild() << ")" << std::endl;
 
     bool folders = folderSetUp ? folderSetUp(nullptr) : InitGameDirectories(nullptr);
     if (!folders) {
@@ -77,7 +77,7 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
         log.SetThreshold(debug.Query("LogLevel", kLogInfo));
     }
     Log(kLogInfo) << "---------"
-                  << " Launching " << GetFileDescription() << " " << GetFileVersion() << " ("
+                  << " Launching " << GetFileDescription() << " " << GetVersionText() << " ("
                   << GetPrivateBuild() << ")"
                   << " "
                   << "---------" << std::endl;

@@ -1,5 +1,6 @@
 #include "mirovane/mvdata/library_startup.h"
 #include "orb_test_paths.h"
+#include "orb_version.h"
 
 #include "platform/core/debug.h"
 
@@ -51,9 +52,10 @@ TEST_F(StartLibraryTest, StartsOnAnInstallationTree) {
     EXPECT_TRUE(IsLibraryStarted());
     std::string init = InitLog();
     EXPECT_NE(init.find("  Initializing Lobby in " + home + "/bin\r\n"), std::string::npos);
-    EXPECT_NE(init.find("  Version 1.00.0 (OH1)\r\n"), std::string::npos);
+    EXPECT_NE(init.find("  Version " ORB_VERSION_TEXT " (OH1)\r\n"), std::string::npos);
     std::string lobby = LobbyLog();
-    EXPECT_NE(lobby.find("  --------- Launching Orbhold 1.00.0 (OH1) ---------\r\n"), std::string::npos);
+    EXPECT_NE(lobby.find("  --------- Launching Orbhold " ORB_VERSION_TEXT " (OH1) ---------\r\n"),
+              std::string::npos);
     const std::string shipped = ReadFile(ORB_SOURCE_DIR "/data/Orbhold Messages.xml");
     size_t entries = 0;
     for (size_t at = shipped.find("<text "); at != std::string::npos; at = shipped.find("<text ", at + 1))

@@ -29,9 +29,11 @@ bool CSoundManager::Init(void* window) {
     if (m_device->Initialize(window, plat::DSSCL_NORMAL) >= 0)
         return true;
     // The kit opens the device and the level together: a refused level cannot happen apart from it. A
-    // machine without a sound device is told once, in the log and in a box, and then plays silently.
-    MakeSquawkSentry(kLogSystem, plat::MB_OK)
-        << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate") << " (CSM::CC)";
+    // machine without a sound device is told once, in the log and in a box, and then plays silently; the
+    // step that failed is named in the log only, the box says what it means for the player.
+    const char* why = m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate";
+    Log(kLogSystem) << MsgText(why) << " (CSM::CC)" << std::endl;
+    MakeSquawkSentry(-1, plat::MB_OK) << MsgText(why);
     m_allowed = HasDevice();
     return false;
 }

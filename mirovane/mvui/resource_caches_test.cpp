@@ -195,22 +195,26 @@ TEST_F(CacheTest, SoundsPlayOnTheDummyDevice) {
 }
 
 TEST_F(CacheTest, NoSoundDeviceIsReportedOnceInABox) {
+    MessageDictionary().Set("DSCantCreate") = "No sound device could be opened.";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     MV::SoundCache().ResetForTest();
     EXPECT_FALSE(InitSound(nullptr));
     EXPECT_FALSE(InitSound(nullptr));
     EXPECT_FALSE(IsSoundAvailable());
-    // The player is told once, in the log and in a box; later tries answer false silently.
+    // The player is told once, in the log and in a box; later tries answer false silently. The box says
+    // what it means in the player's words; the step that failed is named in the log alone.
     ASSERT_EQ(presenter.Boxes().size(), 1u);
-    EXPECT_NE(presenter.Boxes()[0].text.find(GetMessageText("DSCantCreate") + " (CSM::CC)"),
-              std::string::npos);
+    EXPECT_EQ(presenter.Boxes()[0].text, GetMessageText("DSCantCreate"));
+    EXPECT_EQ(presenter.Boxes()[0].text.find("CSM::CC"), std::string::npos);
     const std::string text = log.Text();
-    const size_t first = text.find(" (CSM::CC)");
+    const std::string logged = GetMessageText("DSCantCreate") + " (CSM::CC)";
+    const size_t first = text.find(logged);
     ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(text.find(" (CSM::CC)", first + 1), std::string::npos);
+    EXPECT_EQ(text.find(" (CSM::CC)", first + logged.size()), std::string::npos);
     EXPECT_EQ(GetNamedSound("long.wav", 3, 0), nullptr);
     EXPECT_EQ(presenter.Boxes().size(), 1u);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MessageDictionary().GetEntries().erase("DSCantCreate");
 }
 
 } // namespace

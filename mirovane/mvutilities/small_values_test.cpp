@@ -71,12 +71,24 @@ TEST(SmallValues, InvalidPointAndClassNames) {
     EXPECT_EQ(RuntimeClassName<Base>(nullptr), "");
 }
 
+// The timer counts the microseconds of the steady clock: its reading lies between the clock's own readings
+// just inside and just outside the time it measured, however long the machine took.
 TEST(SmallValues, PerfTimerCountsMicroseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [](Clock::duration d) {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+    };
     MV::SPerfTimer t;
+    const Clock::time_point before = Clock::now();
     t.Restart();
+    const Clock::time_point started = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    EXPECT_GE(t.ElapsedMicroseconds(), 3000u);
-    EXPECT_LT(t.ElapsedMicroseconds(), 3000000u);
+    const Clock::time_point ending = Clock::now();
+    const uint32_t elapsed = t.ElapsedMicroseconds();
+    const Clock::time_point after = Clock::now();
+    EXPECT_GE(elapsed, 3000u);
+    EXPECT_GE(elapsed, micros(ending - started));
+    EXPECT_LE(elapsed, micros(after - before));
 }
 
 // A stand-in for the deck builder that records its arguments, one a line, then its standard input.

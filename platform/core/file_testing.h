@@ -13,13 +13,36 @@
 
 namespace orbtest {
 
-// A fresh folder under $TMPDIR (or /tmp), removed with its contents by the destructor. Throws when the
-// folder cannot be made: no test can go on without it.
+// The folder temporary folders go in: $TMPDIR, or /tmp.
+inline std::string TempBase() {
+    const char* base = std::getenv("TMPDIR");
+    return base && *base ? base : "/tmp";
+}
+
+// A folder for the temporary folders of servers that run as users of their own (the chat daemon, the
+// database): $TMPDIR when every folder on its way lets others pass, else /tmp. A TMPDIR inside a folder
+// only its owner may enter would stop them at their own files.
+inline std::string TempBaseOthersMayEnter() {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(TempBase(), ec);
+    if (ec)
+        return "/tmp";
+    for (; !path.empty(); path = path.parent_path()) {
+        const auto perms = std::filesystem::status(path, ec).permissions();
+        if (ec || (perms & std::filesystem::perms::others_exec) == std::filesystem::perms::none)
+            return "/tmp";
+        if (path == path.root_path())
+            break;
+    }
+    return TempBase();
+}
+
+// A fresh folder under $TMPDIR (or /tmp, or the base given), removed with its contents by the destructor.
+// Throws when the folder cannot be made: no test can go on without it.
 class TempDir {
 public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/orbhold-test-XXXXXX";
+    explicit TempDir(const std::string& base = TempBase()) {
+        std::string tmpl = base + "/orbhold-test-XXXXXX";
         if (!mkdtemp(tmpl.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = tmpl;

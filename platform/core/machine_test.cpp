@@ -2,6 +2,8 @@
 #include "platform/core/machine.h"
 #include "platform/core/version.h"
 
+#include "orb_version.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -55,6 +57,9 @@ TEST(VersionTest, BlockHoldsTheProgramsIdentity) {
     };
     EXPECT_EQ(v.Query(kVersionTableKey, "FileVersion"), text(v.fileVersion));
     EXPECT_EQ(v.Query(kVersionTableKey, "ProductVersion"), text(v.productVersion));
+    // The project's version (CMakeLists.txt), the one place it is written.
+    EXPECT_EQ(v.fileVersion,
+              (std::array<uint16_t, 4>{ORB_VERSION_MAJOR, ORB_VERSION_MINOR, ORB_VERSION_PATCH, 0}));
     EXPECT_EQ(v.PackedFileVersion(), (uint64_t(v.fileVersion[0]) << 48) | (uint64_t(v.fileVersion[1]) << 32) |
                                          (uint64_t(v.fileVersion[2]) << 16) | v.fileVersion[3]);
 }

@@ -1,6 +1,20 @@
 #include "platform/core/version.h"
 
+#include "orb_version.h"
+
 namespace plat {
+
+namespace {
+
+constexpr std::array<uint16_t, 4> kVersion{ORB_VERSION_MAJOR, ORB_VERSION_MINOR, ORB_VERSION_PATCH, 0};
+
+// The block's comma form of the four numbers: "0, 1, 0, 0".
+std::string CommaText(const std::array<uint16_t, 4>& n) {
+    return std::to_string(n[0]) + ", " + std::to_string(n[1]) + ", " + std::to_string(n[2]) + ", " +
+           std::to_string(n[3]);
+}
+
+} // namespace
 
 std::optional<std::string> VersionBlock::Query(std::string_view tableKey, std::string_view name) const {
     if (tableKey != kVersionTableKey)
@@ -17,16 +31,17 @@ uint64_t VersionBlock::PackedFileVersion() const {
 }
 
 const VersionBlock& ProgramVersion() {
-    // The version texts keep the comma form that the identity code normalises ("1, 0, 0, 0" -> 1.00.0).
+    // The project's version, major, minor and patch, with a revision of 0; the texts keep the block's comma
+    // form ("0, 1, 0, 0").
     static const VersionBlock block{
         {{0x0409, 0x04b0}},
-        {1, 0, 0, 0},
-        {1, 0, 0, 0},
+        kVersion,
+        kVersion,
         {
             {"CompanyName", std::string(kCompanyName)},
             {"ProductName", std::string(kProductName)},
-            {"FileVersion", "1, 0, 0, 0"},
-            {"ProductVersion", "1, 0, 0, 0"},
+            {"FileVersion", CommaText(kVersion)},
+            {"ProductVersion", CommaText(kVersion)},
             {"InternalName", "Orbhold"},
             {"FileDescription", "Orbhold"},
             {"LegalCopyright", "Copyright (C) the Orbhold developers"},

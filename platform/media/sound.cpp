@@ -41,7 +41,75 @@ double Attenuation(int32_t hundredths) {
 
 constexpr size_t kMaxWaveBytes = 64u * 1024 * 1024;
 
+// The device's form: a second opening in the same form shares the open device (the mixer counts them), one
+// in another form would close it under the kit.
+constexpr int kDeviceRate = 44100;
+constexpr uint16_t kDeviceFormat = AUDIO_S16SYS;
+constexpr int kDeviceChannels = 2;
+
+// Opens the audio subsystem and the mixer; false (nothing held) without a device.
+bool OpenDevice() {
+    // SDL would catch SIGINT and SIGTERM and turn them into a quit event that nobody reads here: the
+    // program would no longer end on them once a sound device was opened.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void CloseDevice() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The file's checked wave data, rewritten in the plain form SDL reads; empty when it is none.
+std::vector<uint8_t> ReadPlainWave(const std::string& path, WaveData* wave = nullptr) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxWaveBytes)
+        return {};
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    WaveData parsed;
+    if (!in || !ParseWave(bytes.data(), bytes.size(), parsed))
+        return {};
+    if (wave)
+        *wave = parsed;
+    return MakeWave(parsed);
+}
+
 } // namespace
+
+bool PlayWaveFile(const std::string& path) {
+    WaveData wave;
+    const std::vector<uint8_t> plain = ReadPlainWave(path, &wave);
+    if (plain.empty() || !OpenDevice())
+        return false;
+    // SDL reads the checked bytes again and converts them to the device.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(plain.data(), static_cast<int>(plain.size())), 1);
+    const int channel = chunk ? Mix_PlayChannel(-1, chunk, 0) : -1;
+    if (channel >= 0) {
+        // Until the sound has played; the bound only stops a device that never takes the samples.
+        const uint64_t frames = wave.pcm.size() / (static_cast<size_t>(wave.channels) * (wave.bits / 8));
+        const uint64_t bound = SDL_GetTicks64() + frames * 1000 / static_cast<uint64_t>(wave.rate) + 10000;
+        while (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk && SDL_GetTicks64() < bound)
+            SDL_Delay(5);
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk)
+            Mix_HaltChannel(channel);
+    }
+    if (chunk)
+        Mix_FreeChunk(chunk);
+    CloseDevice();
+    return channel >= 0;
+}
 
 bool ParseWave(const uint8_t* data, size_t size, WaveData& out, std::string* why) {
     if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
@@ -161,22 +229,14 @@ void SoundKit::Close_() {
     if (!m_open)
         return;
     Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseDevice();
     m_open = false;
 }
 
 int32_t SoundKit::Initialize(void*, uint32_t) {
     Close_();
-    // SDL would catch SIGINT and SIGTERM and turn them into a quit event that nobody reads here: the
-    // program would no longer end on them once a sound device was opened.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!OpenDevice())
         return SOUND_E_NODRIVER;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return SOUND_E_NODRIVER;
-    }
     Mix_AllocateChannels(32);
     m_open = true;
     return SOUND_OK;
@@ -187,22 +247,10 @@ int32_t SoundKit::CreateSound(const std::string& path, uint32_t creationFlags, i
     out.reset();
     if (!m_open)
         return SOUND_E_NODRIVER;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return SOUND_E_FAIL;
-    std::vector<uint8_t> bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<uint64_t>(size) > kMaxWaveBytes)
-        return SOUND_E_FAIL;
-    in.seekg(0);
-    bytes.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    WaveData wave;
-    if (!in || !ParseWave(bytes.data(), bytes.size(), wave))
+    const std::vector<uint8_t> plain = ReadPlainWave(path);
+    if (plain.empty())
         return SOUND_E_FAIL;
     // SDL reads the checked bytes again, rewritten in the plain form, and converts them to the device.
-    const std::vector<uint8_t> plain = MakeWave(wave);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(plain.data(), static_cast<int>(plain.size())), 1);
     std::unique_ptr<KitSound> sound(new KitSound());
     sound->m_creationFlags = creationFlags;

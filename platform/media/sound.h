@@ -35,6 +35,11 @@ bool ParseWave(const uint8_t* data, size_t size, WaveData& out, std::string* why
 // A PCM WAVE file of the samples (the sample-sound generator).
 std::vector<uint8_t> MakeWave(const WaveData& wave);
 
+// Plays a WAVE file on the default sound device and returns when it has played (the simple player of the
+// program's own sound files); false without a device or for a file that is not checked wave data. It opens
+// the device beside a kit that holds it and leaves the kit's sounds playing.
+bool PlayWaveFile(const std::string& path);
+
 class KitSound {
 public:
     ~KitSound();

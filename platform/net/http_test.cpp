@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/loop/event_loop.h"
@@ -212,18 +214,35 @@ TEST(Http, ARequestClosedUnansweredIsSentAgain) {
     EXPECT_EQ(post.attempts, 2);
 }
 
+// A server that says nothing until long after the client's time-out is given up at the time-out: a client
+// that waited on would read its late answer.
 TEST(Http, SilentServerTimesOut) {
-    SilentPort silent;
+    std::mutex answering;
+    std::condition_variable released;
+    bool done = false;
+    LocalServer server;
+    server.Server().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(answering);
+        released.wait_for(lock, 10s, [&] { return done; });
+        res.set_content("late", "text/plain");
+    });
     plat::HttpOptions o = Quick();
     o.connectTimeoutMs = 200;
     o.receiveTimeoutMs = 200;
     o.retries = 1;
     const auto start = std::chrono::steady_clock::now();
-    plat::HttpResult r = plat::HttpGet("http://127.0.0.1:" + std::to_string(silent.Port()) + "/", o);
+    plat::HttpResult r = plat::HttpGet(server.Url("/"), o);
     const auto took = std::chrono::steady_clock::now() - start;
+    {
+        std::lock_guard<std::mutex> lock(answering);
+        done = true;
+    }
+    released.notify_all();
     EXPECT_FALSE(r.responded);
+    EXPECT_EQ(r.body, "");
     EXPECT_EQ(r.attempts, 1); // the connection was made: a silent server is not retried
-    EXPECT_LT(took, 3s);
+    EXPECT_EQ(r.error, "no data within the receive time-out");
+    EXPECT_GE(took, 200ms);
 }
 
 TEST(Http, BodyIsBounded) {

@@ -447,6 +447,10 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
         Qt::WindowFlags flags = parent ? Qt::Dialog : Qt::Window;
         if (!(style & WS_CAPTION))
             flags |= Qt::FramelessWindowHint;
+        else if (style & WS_SYSMENU)
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint |
+                     ((style & WS_MINIMIZEBOX) ? Qt::WindowMinimizeButtonHint : Qt::Widget);
         w->setWindowFlags(flags);
     }
     m_widget = w;
@@ -457,6 +461,8 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
             self->WidgetGone();
     });
     w->setGeometry(ToQRect(rect));
+    if (HasFixedFrame_())
+        w->setFixedSize(rect.Width(), rect.Height());
     if (m_font.IsCreated())
         w->setFont(QFontOf(m_font));
     if (style & WS_DISABLED)
@@ -603,6 +609,8 @@ void Window::MoveWindow(const CRect& rect, bool repaint) {
     m_rect = rect;
     if (!m_widget)
         return;
+    if (HasFixedFrame_())
+        m_widget->setFixedSize(rect.Width(), rect.Height());
     m_widget->setGeometry(ToQRect(rect));
     if (repaint)
         Invalidate(true);
@@ -617,8 +625,11 @@ bool Window::SetWindowPos(const Window* insertAfter, int x, int y, int cx, int c
         return true;
     if (!(flags & SWP_NOMOVE))
         m_widget->move(x, y);
-    if (!(flags & SWP_NOSIZE))
+    if (!(flags & SWP_NOSIZE)) {
+        if (HasFixedFrame_())
+            m_widget->setFixedSize(cx, cy);
         m_widget->resize(cx, cy);
+    }
     if (!(flags & SWP_NOZORDER)) {
         if (!insertAfter) {
             m_widget->raise();
@@ -913,7 +924,19 @@ bool Dialog::Build(Window* parent, bool modal) {
     if (IsCreated())
         return true;
     uint32_t style = WS_POPUP | (m_caption ? WS_CAPTION : 0);
-    if (!Create(parent, CRect(CPoint(0, 0), m_size), GetDlgCtrlID(), style, GetWindowText()))
+    // A dialog without a title of its own is titled as the window it belongs to (its owner's top-level
+    // window, else the program's main window): the window lists and task bars name it.
+    std::string title = GetWindowText();
+    if (title.empty()) {
+        const Window* top = parent;
+        while (top && top->GetParent() && (top->GetStyle() & WS_CHILD) && !(top->GetStyle() & WS_POPUP))
+            top = top->GetParent();
+        if (!top)
+            top = dynamic_cast<const Window*>(TheEventLoop().MainTarget());
+        if (top && top != this)
+            title = top->GetWindowText();
+    }
+    if (!Create(parent, CRect(CPoint(0, 0), m_size), GetDlgCtrlID(), style, title))
         return false;
     Widget()->setFocusPolicy(Qt::StrongFocus);
     if (modal)

@@ -49,6 +49,10 @@ constexpr uint32_t WS_CHILD = 0x40000000;
 constexpr uint32_t WS_VISIBLE = 0x10000000;
 constexpr uint32_t WS_DISABLED = 0x08000000;
 constexpr uint32_t WS_CAPTION = 0x00C00000;
+// With a caption: a top-level window with its system menu (and close button) and, with WS_MINIMIZEBOX, a
+// minimise button; it has no maximise button and no sizing border, it keeps the size it is given.
+constexpr uint32_t WS_SYSMENU = 0x00080000;
+constexpr uint32_t WS_MINIMIZEBOX = 0x00020000;
 constexpr uint32_t WS_VSCROLL = 0x00200000;
 constexpr uint32_t ES_MULTILINE = 0x0004;
 constexpr uint32_t ES_PASSWORD = 0x0020;
@@ -253,6 +257,11 @@ private:
     friend class WindowWidget;
     friend struct WindowAccess;
     void WidgetGone();
+    // A captioned top-level window with its system menu: the size it is given, no sizing border.
+    bool HasFixedFrame_() const {
+        return (m_style & WS_CAPTION) && (m_style & WS_SYSMENU) &&
+               (!m_parent || (m_style & WS_POPUP) || !(m_style & WS_CHILD));
+    }
 
     QWidget* m_widget = nullptr;
     Window* m_parent = nullptr;

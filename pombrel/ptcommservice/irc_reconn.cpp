@@ -67,6 +67,8 @@ void CCommIrcReconn::OnServerError(CIrcSocket*, const std::string& tag, const CI
     m_connected = 0;
     Log(kLogMilestone) << "The session was replaced by a new login of the account: not renewed" << std::endl;
     plat::ThePresenter().AppBox(kSessionReplacedText, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    plat::EventLoop& loop = plat::TheEventLoop();
+    loop.Post(loop.MainTarget(), kMsgSessionEnded, 0, 0);
 }
 
 void CCommIrcReconn::OnSocketReleased(CIrcSocket* socket) {

@@ -15,6 +15,9 @@ class CIrcMessage;
 
 // The main window's message that opens the renewal.
 constexpr uint32_t kMsgRenewConnection = 7024;
+// The main window's message that the server ended the session for good (the account logged in again):
+// nothing renews it, and the screen that showed the connection lets it go.
+constexpr uint32_t kMsgSessionEnded = 7027;
 
 // What the player is told when the server ended the session because the same account logged in again.
 inline constexpr const char* kSessionReplacedText =

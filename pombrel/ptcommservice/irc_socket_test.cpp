@@ -12,12 +12,14 @@ using orbtest::FakeWire;
 using orbtest::RecordingReconn;
 using orbtest::RecordingSink;
 
-// Counts the renewal requests posted to the main window.
+// Counts the renewal requests and the ended sessions posted to the main window.
 class MainWindow : public plat::MessageTarget {
 public:
     int renewals = 0;
+    int ended = 0;
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
         renewals += msg == PT::kMsgRenewConnection ? 1 : 0;
+        ended += msg == PT::kMsgSessionEnded ? 1 : 0;
         return 0;
     }
 };
@@ -192,8 +194,26 @@ TEST_F(IrcSocketTest, ErrorFromTheServerBreaksTheConnectionAndAsksForRenewalOnce
     EXPECT_EQ(socket->GetState(), PT::CIrcSocket::kBroken);
     EXPECT_EQ(m_reconn.Count("server error Parse_Bad_"), 1u);
     EXPECT_EQ(m_main.renewals, 1);
+    EXPECT_EQ(m_main.ended, 0);
     EXPECT_EQ(m_reconn.GetPending(), socket);
     m_reconn.Cancel();
+}
+
+// The server ends the session because the account logged in again elsewhere: the player is told once, the
+// connection is not renewed (the two clients would replace each other), and the main window hears that the
+// session ended, so that the screen showing it lets it go. Any other error is renewed and ends nothing.
+TEST_F(IrcSocketTest, ASessionReplacedByANewLoginIsToldNotRenewedAndEnded) {
+    PT::CIrcSource* socket = Registered();
+    Wire().Deliver("ERROR :Closing link: (alice@127.0.0.1) [Session replaced by a new login]\n");
+    Drain();
+    Wire().PeerClose(plat::kWsaEConnReset);
+    Drain();
+    EXPECT_EQ(socket->GetState(), PT::CIrcSocket::kBroken);
+    ASSERT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text, PT::kSessionReplacedText);
+    EXPECT_EQ(m_main.renewals, 0);
+    EXPECT_EQ(m_reconn.GetPending(), nullptr);
+    EXPECT_EQ(m_main.ended, 1);
 }
 
 TEST_F(IrcSocketTest, NoRenewalBeforeTheWelcomeOrAfterQuit) {

@@ -12,7 +12,7 @@ namespace {
 struct SIdentity_ {
     bool loaded = false;
     std::string company, product, productVersion, fileDescription, fileVersion, internalName, legal,
-        privateBuild, specialBuild;
+        privateBuild, specialBuild, versionText;
     uint32_t productVersionNumber = 0;
     uint32_t fileVersionNumber = 0;
     std::string userAgent;
@@ -43,6 +43,7 @@ bool LoadVersionInfo() {
     info.QueryValue("LegalCopyright", id.legal);
     info.QueryValue("PrivateBuild", id.privateBuild);
     info.QueryValue("SpecialBuild", id.specialBuild);
+    id.versionText = VersionShownText(id.fileVersion);
     id.productVersion = NormalizeVersionText(id.productVersion);
     id.fileVersion = NormalizeVersionText(id.fileVersion);
     id.productVersionNumber = VersionTextToNumber(id.productVersion);
@@ -93,11 +94,28 @@ uint32_t GetFileVersionNumber() {
 const std::string& GetUserAgent() {
     return Identity().userAgent;
 }
+const std::string& GetVersionText() {
+    return Identity().versionText;
+}
 std::string GetDisplayVersion() {
-    return GetProductName() + " " + GetFileVersion();
+    return GetProductName() + " " + GetVersionText();
 }
 std::string GetBuildText() {
     return GetPrivateBuild() + " " + GetSpecialBuild();
+}
+
+std::string VersionShownText(const std::string& text) {
+    std::string out;
+    int parts = 1;
+    for (char c : text) {
+        if (c == ' ')
+            continue;
+        parts += c == ',' || c == '.' ? 1 : 0;
+        out += (c == ',') ? '.' : c;
+    }
+    if (parts == 4 && out.size() >= 2 && out.compare(out.size() - 2, 2, ".0") == 0)
+        out.erase(out.size() - 2);
+    return out;
 }
 
 std::string NormalizeVersionText(const std::string& text) {

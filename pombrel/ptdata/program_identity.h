@@ -27,11 +27,17 @@ uint32_t GetProductVersionNumber();
 uint32_t GetFileVersionNumber();
 // Product name, '/', file version number in decimal: the agent text of every HTTP request.
 const std::string& GetUserAgent();
-// Product name, ' ', file version text.
+// The version as a person reads it, the file version's numbers joined by '.' ("0, 1, 0, 0" -> "0.1.0"):
+// what the start pages, the log and --version show. The normalised text is only what the number is made of.
+const std::string& GetVersionText();
+// Product name, ' ', the version text.
 std::string GetDisplayVersion();
 // Private build, ' ', special build.
 std::string GetBuildText();
 
+// Blanks removed, ',' -> '.', then a last part "0" of four dropped: "0, 1, 0, 0" -> "0.1.0", "1, 8, 0, 2"
+// -> "1.8.0.2".
+std::string VersionShownText(const std::string& text);
 // Blanks removed, ',' -> '.', then the second '.' removed: "1, 8, 0, 0" -> "1.80.0".
 std::string NormalizeVersionText(const std::string& text);
 // Every '.' removed and the rest read as a decimal number ("1.80.0" -> 1800); 0 when no digits remain or

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orb_version.h"
+
 namespace {
 
 TEST(ProgramIdentity, NormalizeAndPack) {
@@ -18,6 +20,17 @@ TEST(ProgramIdentity, NormalizeAndPack) {
         EXPECT_EQ(VersionTextToNumber(NormalizeVersionText(row.raw)), row.number) << row.raw;
     }
     EXPECT_EQ(VersionTextToNumber("99999999999"), 0u);
+}
+
+TEST(ProgramIdentity, TheShownTextJoinsTheNumbers) {
+    const std::pair<const char*, const char*> table[] = {{"0, 1, 0, 0", "0.1.0"},
+                                                         {"1, 8, 0, 2", "1.8.0.2"},
+                                                         {"2, 10, 3, 0", "2.10.3"},
+                                                         {"1,8,0", "1.8.0"},
+                                                         {"1.0", "1.0"},
+                                                         {"", ""}};
+    for (auto [raw, shown] : table)
+        EXPECT_EQ(VersionShownText(raw), shown) << raw;
 }
 
 TEST(ProgramIdentity, NumberToText) {
@@ -42,10 +55,15 @@ TEST(ProgramIdentity, LoadsTheProgramsBlock) {
     ASSERT_TRUE(LoadVersionInfo());
     EXPECT_EQ(GetCompanyName(), "Orbhold");
     EXPECT_EQ(GetProductName(), "Orbhold");
-    EXPECT_EQ(GetFileVersion(), "1.00.0");
-    EXPECT_EQ(GetFileVersionNumber(), 1000u);
-    EXPECT_EQ(GetUserAgent(), "Orbhold/1000");
-    EXPECT_EQ(GetDisplayVersion(), "Orbhold 1.00.0");
+    // The project's version, the one the splash screen and --version show.
+    EXPECT_EQ(GetVersionText(), ORB_VERSION_TEXT);
+    EXPECT_EQ(GetDisplayVersion(), "Orbhold " ORB_VERSION_TEXT);
+    // The number the client announces is made of the normalised text.
+    const std::string comma = std::to_string(ORB_VERSION_MAJOR) + ", " + std::to_string(ORB_VERSION_MINOR) +
+                              ", " + std::to_string(ORB_VERSION_PATCH) + ", 0";
+    EXPECT_EQ(GetFileVersion(), NormalizeVersionText(comma));
+    EXPECT_EQ(GetFileVersionNumber(), VersionTextToNumber(NormalizeVersionText(comma)));
+    EXPECT_EQ(GetUserAgent(), "Orbhold/" + std::to_string(GetFileVersionNumber()));
     EXPECT_EQ(MakeProgramName("Forlane", ".dat"), "Forlane.dat"); // the test program has no suffix
 }
 

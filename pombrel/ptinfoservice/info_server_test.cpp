@@ -10,6 +10,7 @@
 
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_testing.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -243,12 +244,24 @@ TEST(InfoServer, SilentSiteTimesOut) {
     ::listen(fd, 4);
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    orbtest::LogCapture log;
     const auto start = std::chrono::steady_clock::now();
     // 3 time units of 100 ms: the connection is made, then nothing arrives.
     EXPECT_EQ(PT::FetchConfig(CInfoServer("127.0.0.1", ntohs(addr.sin_port)), 3, 1), PT::eConfigNoSite);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(250));
-    EXPECT_LT(took, std::chrono::seconds(3));
+    // The request waited the time-out of its three units, and gave up by it.
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Set CInternetSession connect timeout to 300"), std::string::npos) << text;
+    EXPECT_NE(text.find("Set CInternetSession receive timeout to 300"), std::string::npos) << text;
+    EXPECT_NE(text.find("Set CInternetSession retries to 1"), std::string::npos) << text;
+    // The reason is the transfer's own (its connection time-out covers the TLS handshake) or the wait's.
+    const size_t failed = text.find("returned 0! ");
+    ASSERT_NE(failed, std::string::npos) << text;
+    const std::string reason = text.substr(failed, text.find('\n', failed) - failed);
+    EXPECT_TRUE(reason.find("timeout") != std::string::npos || reason.find("time-out") != std::string::npos ||
+                reason.find("timed out") != std::string::npos)
+        << reason;
     ::close(fd);
 }
 

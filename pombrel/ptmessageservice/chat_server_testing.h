@@ -1,10 +1,10 @@
 // Test helpers: the chat server (InspIRCd 3 with our module) as a process of its own on a free loopback
-// port, with a private configuration, module folder, account store and logs in a folder of the test's,
-// started as the `irc` user when the test runs as root (the daemon refuses root), and stopped by its own
-// pid. Clients reach it over TLS (the GnuTLS module) with the test certificate for 127.0.0.1 (TestTls) or
-// the one the options name; the test program's private settings, which the clients it starts read, trust
-// the test authority. The test program gets the module's path as ORB_CHAT_MODULE and the account tool's as
-// ORB_ACCOUNTS_TOOL.
+// port, with a private configuration, module folder (the build's module in it), account store and logs in a
+// folder of the test's that the daemon may enter, started as the `irc` user when the test runs as root (the
+// daemon refuses root), and stopped by its own pid. Clients reach it over TLS (the GnuTLS module) with the
+// test certificate for 127.0.0.1 (TestTls) or the one the options name; the test program's private settings,
+// which the clients it starts read, trust the test authority. The test program gets the module's path as
+// ORB_CHAT_MODULE and the account tool's as ORB_ACCOUNTS_TOOL.
 #pragma once
 
 #include <grp.h>
@@ -256,7 +256,12 @@ private:
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(kChatPackageModules, ec))
             fs::create_symlink(entry.path(), fs::path(m_dir / "modules") / entry.path().filename(), ec);
-        fs::create_symlink(ORB_CHAT_MODULE, m_dir / "modules/m_orbhold.so", ec);
+        // The build's module in the server's own folder (a link to the same file where the filesystem takes
+        // one, else a copy): the daemon, run as `irc`, may not enter the build.
+        fs::create_hard_link(ORB_CHAT_MODULE, m_dir / "modules/m_orbhold.so", ec);
+        if (ec)
+            fs::copy_file(ORB_CHAT_MODULE, m_dir / "modules/m_orbhold.so",
+                          fs::copy_options::overwrite_existing, ec);
         // Copies the daemon (run as `irc`) can read; the key for its eyes only.
         fs::create_directories(m_dir / "tls");
         fs::copy_file(m_options.certificate.certFile, m_dir / "tls/server.pem",
@@ -387,7 +392,8 @@ private:
     }
 
     Options m_options;
-    TempDir m_dir;
+    // As root the daemon runs as `irc`, who must reach its folder.
+    TempDir m_dir{::geteuid() == 0 ? TempBaseOthersMayEnter() : TempBase()};
     std::string m_store;
     int m_port = 0;
     int m_linkPort = 0;

@@ -18,7 +18,7 @@ bool ReadCounts(const char* at, int32_t* fields[10]) {
             return false;
         char* end = nullptr;
         const long value = std::strtol(at + 1, &end, 10);
-        if (end == at + 1 || value < 0 || value > 999999999)
+        if (end == at + 1 || value < 0 || value > kMostCount)
             return false;
         *fields[i] = static_cast<int32_t>(value);
         at = end;
@@ -27,7 +27,12 @@ bool ReadCounts(const char* at, int32_t* fields[10]) {
 }
 
 int32_t Capped(int64_t value) {
-    return static_cast<int32_t>(std::min<int64_t>(value, 999999999));
+    return static_cast<int32_t>(std::min<int64_t>(value, kMostCount));
+}
+
+// The games a record counts, added wide: each count may be at its most.
+int64_t GamesOf(const RankStats& stats) {
+    return int64_t{stats.won} + stats.lost + stats.drawn + stats.abandoned;
 }
 
 } // namespace
@@ -58,9 +63,22 @@ std::string WriteRankStats(const RankStats& stats) {
            std::to_string(stats.rankedCount) + "," + std::to_string(stats.flags);
 }
 
+bool RankStatsInRange(const RankStats& stats, std::string* why) {
+    const auto say = [why](const std::string& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (GamesOf(stats) > kMostCount)
+        return say("statistics out of range: the games add up to more than " + std::to_string(kMostCount));
+    if (stats.percent > 100)
+        return say("statistics out of range: a percent over 100");
+    return true;
+}
+
 void ApplyRankedResult(RankStats& first, RankStats& second, RankedOutcome outcome) {
     for (RankStats* player : {&first, &second})
-        if (player->won + player->lost + player->drawn + player->abandoned == 0 && player->rating < 0.5)
+        if (GamesOf(*player) == 0 && player->rating < 0.5)
             player->rating = kStartRating;
     double score = 0.5; // the first player's
     switch (outcome) {
@@ -95,7 +113,7 @@ void ApplyRankedResult(RankStats& first, RankStats& second, RankedOutcome outcom
     first.rating = std::max(first.rating + change, 0.5);
     second.rating = std::max(second.rating - change, 0.5);
     for (RankStats* player : {&first, &second}) {
-        const int64_t games = int64_t{player->won} + player->lost + player->drawn + player->abandoned;
+        const int64_t games = GamesOf(*player);
         player->percent = games > 0 ? static_cast<int32_t>(int64_t{player->won} * 100 / games) : 0;
     }
 }

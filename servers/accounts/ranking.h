@@ -15,6 +15,8 @@ inline constexpr double kStartRating = 1500.0;
 inline constexpr double kRatingStep = 32.0;
 // The statistics flag of a player who stays out of the rankings.
 inline constexpr int32_t kUnlistedFlag = 0x40;
+// The most a count of the text holds (nine digits); a game more leaves it there.
+inline constexpr int32_t kMostCount = 999999999;
 
 struct RankStats {
     double rating = 0.0;
@@ -29,6 +31,10 @@ struct RankStats {
 // False for a text that is not a statistics text (AccountStore::IsValidStats).
 bool ReadRankStats(const std::string& text, RankStats& out);
 std::string WriteRankStats(const RankStats& stats);
+// Whether ranked games could make the record: its games add up to at most kMostCount and its percent is at
+// most 100. False with the reason otherwise (what the admin tool sets must be such a record; one read from
+// a damaged store is ranked on all the same, its sums taken wide).
+bool RankStatsInRange(const RankStats& stats, std::string* why = nullptr);
 
 // How a ranked game ended for its first player.
 enum class RankedOutcome { FirstWon, SecondWon, Draw, FirstAbandoned, SecondAbandoned };

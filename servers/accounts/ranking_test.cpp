@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/process_testing.h"
 #include "servers/accounts/account_store.h"
 #include "servers/accounts/store_testing.h"
 
@@ -75,6 +76,58 @@ TEST(Ranking, TheEloRuleMovesBothRatingsByTheSameAmount) {
     }
 }
 
+// Counts at the most a statistics text holds (nine digits each) add up past what 32 bits hold: the games
+// are counted wide, and the counts stay at their most.
+TEST(Ranking, CountsAtTheirMostAddUpWide) {
+    struct Case {
+        const char* first;
+        RankedOutcome outcome;
+        const char* firstAfter;
+    };
+    const Case cases[] = {
+        {"1500,999999999/999999999/999999999/0,0,33,0,1/1,0", RankedOutcome::FirstWon,
+         "1516.0,999999999/999999999/999999999/0,0,33,0,1/1,0"},
+        {"1500,999999999/999999999/999999999/999999999,0,25,0,1/1,0", RankedOutcome::SecondWon,
+         "1484.0,999999999/999999999/999999999/999999999,0,25,0,1/1,0"},
+        {"1500,0/999999999/999999999/999999998,0,0,0,1/1,0", RankedOutcome::FirstAbandoned,
+         "1484.0,0/999999999/999999999/999999999,0,0,0,1/1,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        RankStats first = Read(c.first);
+        RankStats second = Read("1500,0/0/0/0,0,0,0,1/1,0");
+        orbsrv::ApplyRankedResult(first, second, c.outcome);
+        EXPECT_EQ(orbsrv::WriteRankStats(first), c.firstAfter);
+    }
+}
+
+// What the admin tool sets must be a record ranked games can reach: games that add up past the most a count
+// holds, or a percent over 100, are refused and the stored record stays.
+TEST(Ranking, TheAdminToolRefusesCountsOutOfRange) {
+    orbtest::StoreTarget target(orbtest::StoreKind::Sqlite);
+    ORB_REQUIRE_STORE(target);
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.Open(target.Where()));
+        store.SetHashCost({1, 1024, 1});
+        ASSERT_TRUE(store.Add("erin", "pw"));
+    }
+    const auto person = [&](const std::string& stats) {
+        return orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", target.Where(), "person", "erin", "1", stats});
+    };
+    ASSERT_EQ(person("1700.5,4/1/0/0,1,80,0,2/9,0").exitCode, 0);
+    for (const char* out : {"1500,999999999/999999999/999999999/0,0,33,0,1/1,0",
+                            "1500,500000000/500000000/0/0,0,50,0,1/1,0", "1500,4/1/0/0,1,101,0,2/9,0"}) {
+        const orbtest::ToolResult refused = person(out);
+        EXPECT_EQ(refused.exitCode, 1) << out;
+        EXPECT_NE(refused.output.find("out of range"), std::string::npos) << refused.output;
+    }
+    EXPECT_EQ(person("1500,999999999/0/0/0,0,100,0,1/1,0").exitCode, 0);
+    AccountStore store;
+    ASSERT_TRUE(store.Open(target.Where()));
+    EXPECT_EQ(store.Person("erin").stats, "1500,999999999/0/0/0,0,100,0,1/1,0");
+}
+
 // Places among the rated players, the best first and equals sharing one; the unrated and the unlisted keep
 // theirs and are not counted.
 TEST(Ranking, PlacesCountOnlyTheRatedPlayers) {
@@ -136,6 +189,19 @@ TEST_P(RankedResultsTest, AGameChangesBothPlayersAndEveryPlace) {
     EXPECT_EQ(store.Person("bob").stats, texts[0]);
     EXPECT_EQ(texts[0].substr(texts[0].find(',')), ",0/1/1/0,0,0,0,3/3,0");
     EXPECT_EQ(texts[1].substr(texts[1].find(',')), ",1/0/1/0,0,50,0,1/3,0");
+}
+
+// A stored record at the most its text holds (the store's own check takes it; a damaged store may hold
+// it) is recorded on as any other.
+TEST_P(RankedResultsTest, ARecordAtItsMostIsRecordedOn) {
+    std::string why;
+    ASSERT_TRUE(store.SetPerson("alice", {1, "1500,999999999/999999999/999999999/0,0,33,0,1/1,0", ""}, &why))
+        << why;
+    std::string texts[2];
+    ASSERT_TRUE(store.RecordRankedResult("alice", "bob", RankedOutcome::FirstWon, texts, &why)) << why;
+    EXPECT_EQ(texts[0], "1516.0,999999999/999999999/999999999/0,0,33,0,1/2,0");
+    EXPECT_EQ(store.Person("alice").stats, texts[0]);
+    EXPECT_EQ(texts[1], "1484.0,0/1/0/0,0,0,0,2/2,0");
 }
 
 TEST_P(RankedResultsTest, NoGameOfAnUnknownPlayerOrOfOnePlayerIsKept) {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/file_testing.h"
 #include "servers/accounts/store_backend.h"
 
 extern char** environ;
@@ -248,8 +249,8 @@ private:
             m_uid = own->pw_uid;
             m_gid = own->pw_gid;
         }
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/orbpg-XXXXXX";
+        // The server's user must enter its folder.
+        std::string tmpl = (::geteuid() == 0 ? TempBaseOthersMayEnter() : TempBase()) + "/orbpg-XXXXXX";
         if (!::mkdtemp(tmpl.data())) {
             m_why = "no temporary folder for the PostgreSQL server";
             return;

@@ -275,26 +275,36 @@ std::vector<std::unique_ptr<LobbyWire>> PasswordFlood(int port, const std::strin
     return wires;
 }
 
-// The longest round trip (PING to PONG) of the player while the attack runs.
-template <class Attack> long LongestRoundTrip(LobbyWire& player, Attack attack, int forMs) {
+// The player's round trips (PING to PONG) while the attack runs: how many were answered, how many not
+// (none in a minute), and the longest, for the log (its goal is the bench's: bench/login_flood.cpp).
+struct SRoundTrips {
+    int answered = 0;
+    int unanswered = 0;
+    long longestMs = 0;
+};
+template <class Attack> SRoundTrips RoundTripsDuring(LobbyWire& player, Attack attack, int forMs) {
     std::atomic<bool> done{false};
     std::thread attacker([&] {
         attack();
         done = true;
     });
     const Clock::time_point start = Clock::now();
-    long longest = 0;
+    SRoundTrips trips;
     while (!done || MillisecondsSince(start) < forMs) {
         const Clock::time_point sent = Clock::now();
-        if (!player.Sync(60000))
-            longest = 60000;
-        longest = std::max(longest, MillisecondsSince(sent));
+        if (player.Sync(60000))
+            ++trips.answered;
+        else
+            ++trips.unanswered;
+        trips.longestMs = std::max(trips.longestMs, MillisecondsSince(sent));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     attacker.join();
-    return longest;
+    return trips;
 }
 
+// The daemon's thread answers the other players all through a flood of password lines: the checks run
+// beside it, one per connection however many lines it sends.
 TEST_F(ChatTrustTest, ALoginFloodLeavesOtherPlayersRoundTripsAlone) {
     ChatServerRun::Options options;
     // carol's password hash has the store's full cost, as real accounts have.
@@ -305,16 +315,23 @@ TEST_F(ChatTrustTest, ALoginFloodLeavesOtherPlayersRoundTripsAlone) {
     ASSERT_TRUE(alice->Sync());
 
     std::vector<std::unique_ptr<LobbyWire>> flood;
-    const long one = LongestRoundTrip(
+    const SRoundTrips one = RoundTripsDuring(
         *alice, [&] { flood = PasswordFlood(m_server->Port(), "carol", 1, 20); }, 8000);
     // Twenty PASS lines on one connection are one check: its answer waits for USER, and nothing else is
-    // checked however many lines follow.
-    const long many = LongestRoundTrip(
+    // checked however many lines follow (a check for each would have been refused as too many at once).
+    ASSERT_EQ(flood.size(), 1u);
+    flood[0]->Send("USER carol 0 * :x");
+    const std::string answer = flood[0]->ExpectLoginEnd(60000);
+    EXPECT_EQ(LobbyWire::Word(answer, 1), "464") << answer;
+    const SRoundTrips many = RoundTripsDuring(
         *alice, [&] { PasswordFlood(m_server->Port(), "carol", 8, 3); }, 4000);
-    std::cout << "longest round trip under a flood: " << one << " ms (one connection), " << many
-              << " ms (eight connections)" << std::endl;
-    EXPECT_LT(one, 2000);
-    EXPECT_LT(many, 2000);
+    std::cout << "longest round trip under a flood: " << one.longestMs << " ms (one connection), "
+              << many.longestMs << " ms (eight connections)" << std::endl;
+    for (const SRoundTrips& trips : {one, many}) {
+        EXPECT_EQ(trips.unanswered, 0);
+        EXPECT_GE(trips.answered, 1);
+    }
+    EXPECT_TRUE(alice->Sync());
     // A real login of the costly account still gets in meanwhile.
     LobbyWire carol;
     const Clock::time_point start = Clock::now();
@@ -355,6 +372,10 @@ TEST_F(ChatTrustTest, TooManyLoginsAtOnceAreRefusedWithAClearAnswer) {
 TEST_F(ChatTrustTest, FailedLoginsAreSlowedButNeverLockAPlayerOut) {
     ChatServerRun::Options options;
     options.orbholdSettings = "loginfreefailures=\"2\" loginmaxdelay=\"3\"";
+    // The server's own clock to tell the capped delay by: an offer that times out after 10 s. Its players
+    // come from another address than the failures.
+    options.challengeTimeout = 10;
+    options.clientsFrom = "127.0.0.0/8";
     Start(options);
     // Seven wrong passwords in a row: two are free, then each waits 1, 2, 3, 3, 3 seconds after the last.
     const Clock::time_point start = Clock::now();
@@ -370,11 +391,21 @@ TEST_F(ChatTrustTest, FailedLoginsAreSlowedButNeverLockAPlayerOut) {
         std::cout << " " << at;
     std::cout << std::endl;
     EXPECT_GE(answers.back(), 11000);
-    // The right password after them gets in once the last delay has passed, from the same address.
+    LobbyWire carol, frank;
+    carol.SetSource("127.0.0.2");
+    frank.SetSource("127.0.0.2");
+    ASSERT_TRUE(carol.Login(m_server->Port(), "carol", PasswordOf("carol"))) << carol.LastReply();
+    ASSERT_TRUE(frank.Login(m_server->Port(), "frank", PasswordOf("frank"))) << frank.LastReply();
+    carol.Send("PRIVMSG frank :CHAL_carol_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    ASSERT_NE(frank.ExpectText("CHAL_carol"), "");
+    // The right password after them gets in once the last delay has passed, from the same address, before
+    // the offer made meanwhile times out: the delay stops growing at its cap (3 s), where doubling on it
+    // would hold this login 32 s.
     LobbyWire bob;
-    const Clock::time_point right = Clock::now();
     EXPECT_TRUE(bob.Login(m_server->Port(), "bob", "Bob-pw2", 30000)) << bob.LastReply();
-    EXPECT_LT(MillisecondsSince(right), 15000);
+    for (const std::string& line : frank.SyncLines())
+        EXPECT_EQ(line.find("TIMEOUT"), std::string::npos)
+            << "the offer timed out before bob got in: " << line;
 }
 
 TEST_F(ChatTrustTest, LaunchErrorReportsCannotFloodTheServersLog) {

@@ -1,6 +1,7 @@
 // What a chat server takes from the other servers of its network: a game text relayed into a game channel
-// (ORBGMSG inside ENCAP), a game opened on the server where a challenge was accepted (ORBGAME), and the
-// person text a user of another server carries as metadata. The daemon's module hands them here.
+// (ORBGMSG inside ENCAP), a player's result relayed to every server (ORBRESULT), a game opened on the server
+// where a challenge was accepted (ORBGAME), and the person text a user of another server carries as
+// metadata. The daemon's module hands them here.
 #pragma once
 
 #include <string>
@@ -14,6 +15,14 @@ namespace orbsrv::chat {
 // another: a game piece in a game channel counts for the sender's account.
 std::vector<SAction> RefereeOnGameText(CReferee& referee, const std::string& channel,
                                        const std::string& account, const std::string& text);
+// A result (40-43) a player of this server sent into a game channel as a channel message, which reaches only
+// the servers of the channel's members: it goes on to every server (ORBRESULT), so that every referee
+// decides the game, the one that records it too, whoever left the channel first. 0 for any other text.
+int32_t ResultToRelay(const std::string& channel, const std::string& text);
+// A result another server relayed (its type as that server sent it), counted for the sender's account; a
+// referee that also saw it as a channel message counts it once.
+std::vector<SAction> RefereeOnRelayedResult(CReferee& referee, const std::string& channel,
+                                            const std::string& account, const std::string& type);
 // A game of the network: true when the referee now follows it, false for one it already follows or cannot
 // open.
 bool OpenLinkedGame(CReferee& referee, const std::string& channel, const std::string& red,

@@ -50,6 +50,11 @@ protected:
         hub.challengeTimeout = 2;
         hub.disconnectGrace = kLinkedGrace;
         hub.operatorCommands = "WARDEN SQUIT";
+        // A failed login holds the next attempt of its address and account at once, up to 30 s: a hold is
+        // told from none by the order of the answers (AStoreThatCannotBeReachedIsNoOnesFailedLogin), and
+        // players come from any loopback address.
+        hub.orbholdSettings = "loginfreefailures=\"0\" loginmaxdelay=\"30\"";
+        hub.clientsFrom = "127.0.0.0/8";
         for (const char* login : {"alice", "bob", "carol"})
             hub.accounts.emplace_back(login, std::string(login) + "-pw1");
         hub.persons = {{"alice", "5", "1523.5,10/4/2/1,3,71,0,5/230,0", "Ready to play"},
@@ -268,7 +273,9 @@ TEST_F(LinkedServersTest, AGameOnlyTheSharedStoreHoldsIsFoundWhenItsPlayersJoin)
 }
 
 // A store that cannot be reached is told apart from a wrong login: its own answer, counted against no
-// address (the next login is not slowed), and logged once however many logins meet it.
+// address (the next login is not held), and logged once however many logins meet it. Held or not is told by
+// the order of two answers: bob's wrong passwords hold his next login 8 s (his own address and account), and
+// alice, coming after him, is let in first; had the store's six failures counted, hers would wait 30 s.
 TEST_F(LinkedServersTest, AStoreThatCannotBeReachedIsNoOnesFailedLogin) {
     std::string why;
     ASSERT_TRUE(m_store.SetReachable(false, &why)) << why;
@@ -280,10 +287,20 @@ TEST_F(LinkedServersTest, AStoreThatCannotBeReachedIsNoOnesFailedLogin) {
             << wire.LastReply();
     }
     ASSERT_TRUE(m_store.SetReachable(true, &why)) << why;
-    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        LobbyWire wrong;
+        wrong.SetSource("127.0.0.2");
+        EXPECT_FALSE(wrong.Login(m_hub->Port(), "bob", "not-bobs-password", 20000));
+        EXPECT_EQ(LobbyWire::Word(wrong.LastReply(), 1), "464") << wrong.LastReply();
+    }
+    LobbyWire held;
+    held.SetSource("127.0.0.2");
+    ASSERT_TRUE(held.StartLogin(m_hub->Port(), "bob", "bob-pw1"));
     auto alice = LogIn(*m_hub, "alice");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
-        << "slowed as a failure";
+    // Whatever the server sent bob before alice's answer is in his connection once alice's ping is back.
+    ASSERT_TRUE(alice->Sync());
+    EXPECT_EQ(held.ExpectLoginEnd(100), "") << "alice was held as a failure: bob, held 8 s, came first";
+    EXPECT_EQ(LobbyWire::Word(held.ExpectLoginEnd(30000), 1), "001") << held.LastReply();
     const std::string log = m_hub->Output();
     size_t logged = 0;
     for (size_t at = 0; (at = log.find("account store: cannot check passwords", at)) != std::string::npos;

@@ -22,13 +22,22 @@ public:
 
     // Connects and registers; true once 001 came. LastReply() is the line that ended the attempt.
     bool Login(int port, const std::string& nick, const std::string& password, int timeoutMs = 10000) {
+        if (!StartLogin(port, nick, password, timeoutMs))
+            return false;
+        ExpectLoginEnd(timeoutMs);
+        return m_registered;
+    }
+    // Connects and sends the whole registration, the answer left to ExpectLoginEnd (a server that refuses
+    // at the password may close before the last line: its answer is read all the same).
+    bool StartLogin(int port, const std::string& nick, const std::string& password, int timeoutMs = 10000) {
         if (!Challenge(port, nick, password, timeoutMs))
             return false;
         Send(PassLine());
         Send(m_login.MakeUserLine());
-        ExpectLoginEnd(timeoutMs);
-        return m_registered;
+        return true;
     }
+    // The loopback address later connections come from (127.0.0.2, ...); empty, the system's choice.
+    void SetSource(const std::string& address) { m_wire.SetSource(address); }
     // The line that ends a registration: the welcome, a refusal, or the server closing the link.
     std::string ExpectLoginEnd(int timeoutMs = 10000) {
         m_lastReply = Next_(

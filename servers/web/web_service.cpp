@@ -13,12 +13,14 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/text_lines.h"
@@ -247,18 +249,149 @@ std::string PeerOf(int fd, int& port) {
     return AddressText(address, port);
 }
 
-// One TLS connection as the request parser reads it: every read ends by the request's deadline, every write
-// that makes no progress for writeMs fails.
-class GuardedStream final : public httplib::Stream {
-public:
-    GuardedStream(SSL* ssl, int fd, int64_t writeMs) : m_ssl(ssl), m_fd(fd), m_writeMs(writeMs) {}
-    void SetReadDeadline(int64_t ms) { m_readDeadline = ms; }
+// Whether an answer ends its connection: the parser's refusals leave the rest of what the connection brought
+// unread or unknown, and a request after a 400 is never read.
+bool EndsConnection(int status) {
+    return status == 400 || status == 411 || status == 413 || status == 414 || status == 415 ||
+           status == 416 || status == 417 || status == 431 || status >= 500;
+}
 
-    bool is_readable() const override {
-        return SSL_pending(m_ssl) > 0 || WaitFor(m_fd, POLLIN, m_readDeadline);
+// A request's head (its line and its header lines, up to the blank line), taken a byte at a time as the
+// parser reads it. It refuses a head whose framing a proxy in front could read otherwise than the parser
+// does: a line ended by LF or CR alone, a folded line, a header name with a blank or another byte names do
+// not have, a control byte in a value, more than one Content-Length or one that is not digits alone, any
+// Transfer-Encoding (forms come with their length), a body without its length on a request that has one,
+// or a length on one that has none; and a head over 64 KiB.
+class HeadCheck {
+public:
+    void Begin() { *this = HeadCheck(); }
+    // The next byte read; false when the head is refused.
+    bool Take(char c) {
+        if (m_state == State::Body)
+            return true;
+        if (!m_why.empty())
+            return false;
+        if (++m_bytes > kMostHeadBytes)
+            return Refuse_("a head of more than 64 KiB");
+        if (m_cr) {
+            m_cr = false;
+            return c == '\n' ? Line_() : Refuse_("a CR alone");
+        }
+        if (c == '\r') {
+            m_cr = true;
+            return true;
+        }
+        if (c == '\n')
+            return Refuse_("a line ended without its CR");
+        if (m_state == State::Line) {
+            if (c == ' ')
+                m_methodDone = true;
+            else if (!m_methodDone)
+                m_method += c;
+        } else {
+            m_line += c;
+        }
+        return true;
     }
-    bool is_writable() const override { return WaitFor(m_fd, POLLOUT, NowMs() + m_writeMs); }
-    ssize_t read(char* ptr, size_t size) override {
+    bool Refused() const { return !m_why.empty(); }
+    const std::string& Why() const { return m_why; }
+
+private:
+    static constexpr size_t kMostHeadBytes = 64 * 1024;
+    enum class State { Line, Headers, Body };
+
+    static bool IsNameByte(char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    }
+    bool Refuse_(const char* why) {
+        m_why = why;
+        return false;
+    }
+    bool Line_() {
+        if (m_state == State::Line) {
+            m_state = State::Headers;
+            return true;
+        }
+        if (m_line.empty())
+            return End_();
+        if (m_line[0] == ' ' || m_line[0] == '\t')
+            return Refuse_("a folded header line");
+        const size_t colon = m_line.find(':');
+        if (colon == 0 || colon == std::string::npos)
+            return Refuse_("a header line without its name");
+        std::string name;
+        for (char c : m_line.substr(0, colon)) {
+            if (!IsNameByte(c))
+                return Refuse_("a header name with a byte names have not");
+            name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        const size_t first = m_line.find_first_not_of(" \t", colon + 1);
+        const std::string value = first == std::string::npos
+                                      ? std::string()
+                                      : m_line.substr(first, m_line.find_last_not_of(" \t") + 1 - first);
+        for (char c : value)
+            if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127)
+                return Refuse_("a control byte in a header");
+        m_line.clear();
+        if (name == "transfer-encoding")
+            return Refuse_("a Transfer-Encoding");
+        if (name != "content-length")
+            return true;
+        if (++m_lengths > 1)
+            return Refuse_("more than one Content-Length");
+        if (value.empty() || value.size() > 15 || value.find_first_not_of("0123456789") != std::string::npos)
+            return Refuse_("a Content-Length that is not a number");
+        m_length = std::stoull(value);
+        return true;
+    }
+    bool End_() {
+        m_state = State::Body;
+        // The methods whose body the parser reads; it reads no other's.
+        const bool hasBody = m_method == "POST" || m_method == "PUT" || m_method == "PATCH" ||
+                             m_method == "DELETE" || m_method == "PRI";
+        if (hasBody && m_lengths == 0)
+            return Refuse_("a body without its length");
+        if (!hasBody && m_length > 0)
+            return Refuse_("a body on a request that has none");
+        return true;
+    }
+
+    State m_state = State::Line;
+    size_t m_bytes = 0;
+    bool m_cr = false;
+    std::string m_method;
+    bool m_methodDone = false;
+    std::string m_line;
+    int m_lengths = 0;
+    uint64_t m_length = 0;
+    std::string m_why;
+};
+
+// The two ends of one connection: TLS on a socket, or (for the tests and the fuzzer) bytes in memory.
+class Ends {
+public:
+    virtual ~Ends() = default;
+    // Whether bytes are there to read by the deadline (steady milliseconds); false at the end or on an error.
+    virtual bool Readable(int64_t deadlineMs) = 0;
+    // Bytes read (at most size), 0 at the end of the connection, -1 when it broke or the deadline passed.
+    virtual ssize_t Read(char* ptr, size_t size, int64_t deadlineMs) = 0;
+    // Whether bytes may be written by the deadline.
+    virtual bool Writable(int64_t deadlineMs) = 0;
+    // Bytes written, -1 when nothing went for writeMs.
+    virtual ssize_t Write(const char* ptr, size_t size, int64_t writeMs) = 0;
+    virtual std::string Peer(int& port) const = 0;
+    virtual std::string Local(int& port) const = 0;
+    virtual int Socket() const { return -1; }
+};
+
+class TlsEnds final : public Ends {
+public:
+    TlsEnds(SSL* ssl, int fd) : m_ssl(ssl), m_fd(fd) {}
+    bool Readable(int64_t deadlineMs) override {
+        return SSL_pending(m_ssl) > 0 || WaitFor(m_fd, POLLIN, deadlineMs);
+    }
+    ssize_t Read(char* ptr, size_t size, int64_t deadlineMs) override {
         for (;;) {
             ERR_clear_error();
             const int n = SSL_read(m_ssl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
@@ -267,46 +400,187 @@ public:
             if (SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN)
                 return 0;
             const short want = WantOf(m_ssl, n);
-            if (want == 0 || !WaitFor(m_fd, want, m_readDeadline))
+            if (want == 0 || !WaitFor(m_fd, want, deadlineMs))
                 return -1;
         }
     }
-    ssize_t write(const char* ptr, size_t size) override {
+    bool Writable(int64_t deadlineMs) override { return WaitFor(m_fd, POLLOUT, deadlineMs); }
+    ssize_t Write(const char* ptr, size_t size, int64_t writeMs) override {
         for (;;) {
             ERR_clear_error();
             const int n = SSL_write(m_ssl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
             if (n > 0)
                 return n;
             const short want = WantOf(m_ssl, n);
-            if (want == 0 || !WaitFor(m_fd, want, NowMs() + m_writeMs))
+            if (want == 0 || !WaitFor(m_fd, want, NowMs() + writeMs))
                 return -1;
         }
     }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = PeerOf(m_fd, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
+    std::string Peer(int& port) const override { return PeerOf(m_fd, port); }
+    std::string Local(int& port) const override {
         sockaddr_storage address{};
         socklen_t size = sizeof address;
-        ip.clear();
         port = 0;
-        if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            ip = AddressText(address, port);
+        if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return {};
+        return AddressText(address, port);
     }
-    socket_t socket() const override { return m_fd; }
+    int Socket() const override { return m_fd; }
 
 private:
     SSL* m_ssl;
     int m_fd;
+};
+
+class MemoryEnds final : public Ends {
+public:
+    MemoryEnds(std::string_view in, std::string address) : m_in(in), m_address(std::move(address)) {}
+    bool Readable(int64_t) override { return m_at < m_in.size(); }
+    ssize_t Read(char* ptr, size_t size, int64_t) override {
+        const size_t n = std::min(size, m_in.size() - m_at);
+        std::memcpy(ptr, m_in.data() + m_at, n);
+        m_at += n;
+        return static_cast<ssize_t>(n);
+    }
+    bool Writable(int64_t) override { return true; }
+    ssize_t Write(const char* ptr, size_t size, int64_t) override {
+        m_out.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    std::string Peer(int& port) const override {
+        port = 50000;
+        return m_address;
+    }
+    std::string Local(int& port) const override {
+        port = 443;
+        return "127.0.0.1";
+    }
+    const std::string& Out() const { return m_out; }
+
+private:
+    std::string_view m_in;
+    size_t m_at = 0;
+    std::string m_address;
+    std::string m_out;
+};
+
+// One connection as the request parser reads it: every read ends by the request's deadline, every write
+// that makes no progress for writeMs fails; each request's head goes through its check, and the status of
+// each answer is kept.
+class GuardedStream final : public httplib::Stream {
+public:
+    GuardedStream(Ends& ends, int64_t writeMs) : m_ends(ends), m_writeMs(writeMs) {}
+    // A new request, to be read by the deadline.
+    void Begin(int64_t readDeadlineMs) {
+        m_readDeadline = readDeadlineMs;
+        m_head.Begin();
+        m_status = 0;
+    }
+    const HeadCheck& Head() const { return m_head; }
+    // The status of the request's answer; 0 before it is written.
+    int Status() const { return m_status; }
+
+    bool is_readable() const override { return m_ends.Readable(m_readDeadline); }
+    bool is_writable() const override { return m_ends.Writable(NowMs() + m_writeMs); }
+    ssize_t read(char* ptr, size_t size) override {
+        const ssize_t n = m_ends.Read(ptr, size, m_readDeadline);
+        for (ssize_t i = 0; i < n; ++i)
+            if (!m_head.Take(ptr[i]))
+                return -1;
+        return n;
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        // An answer begins with its status line; an interim answer (100) is not the answer.
+        if (m_status == 0 && size >= 12 && std::string_view(ptr, 9) == "HTTP/1.1 ") {
+            const int status = std::atoi(std::string(ptr + 9, 3).c_str());
+            m_status = status >= 200 ? status : 0;
+        }
+        return m_ends.Write(ptr, size, m_writeMs);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = m_ends.Peer(port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { ip = m_ends.Local(port); }
+    socket_t socket() const override { return m_ends.Socket(); }
+
+private:
+    Ends& m_ends;
     int64_t m_writeMs;
     int64_t m_readDeadline = 0;
+    HeadCheck m_head;
+    int m_status = 0;
 };
+
+} // namespace
+
+ConnectionShares::ConnectionShares(const ConnectionLimits& limits) : m_limits(limits) {}
+
+void ConnectionShares::Refill_(Refusals& refusals, int64_t nowMs) const {
+    const int64_t full = m_limits.refusalBurst * m_limits.refusalRefillMs;
+    refusals.creditMs = std::min(full, refusals.creditMs + std::max<int64_t>(0, nowMs - refusals.atMs));
+    refusals.atMs = std::max(refusals.atMs, nowMs);
+}
+
+bool ConnectionShares::Admit(const std::string& address, int64_t nowMs) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto refused = m_refusals.find(address); refused != m_refusals.end()) {
+        Refill_(refused->second, nowMs);
+        if (refused->second.creditMs < m_limits.refusalRefillMs)
+            return false;
+    }
+    const auto it = m_held.find(address);
+    const int held = it != m_held.end() ? it->second : 0;
+    if (held >= m_limits.perAddress || (held > 0 && m_active + m_limits.reserve >= m_limits.workers))
+        return false;
+    ++m_held[address];
+    ++m_active;
+    return true;
+}
+
+void ConnectionShares::Leave(const std::string& address) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    --m_active;
+    if (--m_held[address] <= 0)
+        m_held.erase(address);
+}
+
+void ConnectionShares::Refused(const std::string& address, int64_t nowMs) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto it = m_refusals.find(address);
+    if (it == m_refusals.end()) {
+        // Room: the addresses that have their whole credit again go first, then the quietest.
+        const int64_t full = m_limits.refusalBurst * m_limits.refusalRefillMs;
+        if (m_refusals.size() >= m_limits.maxRefusing) {
+            for (auto r = m_refusals.begin(); r != m_refusals.end();) {
+                Refill_(r->second, nowMs);
+                r = r->second.creditMs >= full ? m_refusals.erase(r) : std::next(r);
+            }
+        }
+        while (!m_refusals.empty() && m_refusals.size() >= m_limits.maxRefusing)
+            m_refusals.erase(
+                std::min_element(m_refusals.begin(), m_refusals.end(),
+                                 [](const auto& a, const auto& b) { return a.second.atMs < b.second.atMs; }));
+        if (m_limits.maxRefusing == 0)
+            return;
+        it = m_refusals.emplace(address, Refusals{full, nowMs}).first;
+    }
+    Refill_(it->second, nowMs);
+    it->second.creditMs = std::max<int64_t>(0, it->second.creditMs - m_limits.refusalRefillMs);
+}
+
+int ConnectionShares::Active() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_active;
+}
+
+namespace {
 
 // The HTTPS server with every wait of a connection bounded and a share of the workers per address
 // (ConnectionLimits). The library hands each accepted connection to a worker; this server decides there,
 // before the handshake, whether the address may have it.
 class GuardedServer final : public httplib::SSLServer {
 public:
-    GuardedServer(const std::function<bool(SSL_CTX&)>& setup, const ConnectionLimits& limits)
-        : httplib::SSLServer(setup), m_limits(limits) {
+    GuardedServer(const std::function<bool(SSL_CTX&)>& setup, const ConnectionLimits& limits,
+                  std::function<void(const std::string&)> log)
+        : httplib::SSLServer(setup), m_limits(limits), m_shares(limits), m_log(std::move(log)) {
         const size_t workers = static_cast<size_t>(std::max(2, limits.workers));
         new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     }
@@ -317,35 +591,29 @@ public:
     // Serves on a socket that already listens (its keeper's, which outlives this process).
     void AdoptSocket(int fd) { svr_sock_ = fd; }
 
+    void Refused(const std::string& address) { m_shares.Refused(address, NowMs()); }
+
+    // What the service writes back to the bytes of one connection from the address, without TLS.
+    std::string Answer(std::string_view bytes, const std::string& address) {
+        MemoryEnds ends(bytes, address);
+        ServeRequests_(ends, nullptr, false);
+        return ends.Out();
+    }
+
 private:
     bool process_and_close_socket(socket_t sock) override {
         int port = 0;
         const std::string address = PeerOf(sock, port);
         bool ok = false;
-        if (!address.empty() && Admit_(address)) {
+        if (!address.empty() && m_shares.Admit(address, NowMs())) {
             ok = Serve_(sock);
-            Leave_(address);
+            m_shares.Leave(address);
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return ok;
     }
 
-    bool Admit_(const std::string& address) {
-        std::lock_guard<std::mutex> hold(m_mutex);
-        const int held = m_held.count(address) ? m_held[address] : 0;
-        if (held >= m_limits.perAddress || (held > 0 && m_active + m_limits.reserve >= m_limits.workers))
-            return false;
-        ++m_held[address];
-        ++m_active;
-        return true;
-    }
-    void Leave_(const std::string& address) {
-        std::lock_guard<std::mutex> hold(m_mutex);
-        --m_active;
-        if (--m_held[address] <= 0)
-            m_held.erase(address);
-    }
     bool Stopping_() const { return svr_sock_ == INVALID_SOCKET; }
 
     bool Serve_(int sock) {
@@ -368,25 +636,8 @@ private:
                 break;
         }
         if (ok) {
-            GuardedStream stream(ssl, sock, m_limits.writeMs);
-            int64_t nextBy = NowMs() + m_limits.requestMs;
-            for (size_t count = keep_alive_max_count_; count > 0; --count) {
-                // The quiet before a request: in short steps, so that a stopping server does not wait.
-                bool due = SSL_pending(ssl) > 0;
-                while (!due && !Stopping_() && NowMs() < nextBy)
-                    due = WaitFor(sock, POLLIN, std::min(nextBy, NowMs() + 200));
-                if (!due || Stopping_()) {
-                    ok = true;
-                    break;
-                }
-                stream.SetReadDeadline(NowMs() + m_limits.requestMs);
-                bool closed = false;
-                ok = process_request(stream, count == 1, closed,
-                                     [ssl](httplib::Request& req) { req.ssl = ssl; });
-                if (!ok || closed)
-                    break;
-                nextBy = NowMs() + m_limits.keepAliveMs;
-            }
+            TlsEnds ends(ssl, sock);
+            ok = ServeRequests_(ends, ssl, true);
             if (ok)
                 SSL_shutdown(ssl);
         }
@@ -394,10 +645,40 @@ private:
         return ok;
     }
 
+    // The requests of one connection until it ends, is quiet too long, or brings what ends it.
+    bool ServeRequests_(Ends& ends, SSL* ssl, bool watchStop) {
+        GuardedStream stream(ends, m_limits.writeMs);
+        int64_t nextBy = NowMs() + m_limits.requestMs;
+        bool ok = true;
+        for (size_t count = keep_alive_max_count_; count > 0; --count) {
+            // The quiet before a request: in short steps, so that a stopping server does not wait.
+            bool due = ends.Readable(NowMs());
+            while (!due && watchStop && !Stopping_() && NowMs() < nextBy)
+                due = ends.Readable(std::min(nextBy, NowMs() + 200));
+            if (!due || (watchStop && Stopping_()))
+                break;
+            stream.Begin(NowMs() + m_limits.requestMs);
+            bool closed = false;
+            ok = process_request(stream, count == 1, closed, [ssl](httplib::Request& req) { req.ssl = ssl; });
+            if (stream.Head().Refused()) {
+                int port = 0;
+                m_log(ends.Peer(port) + " request refused: " + stream.Head().Why());
+                // A request line refused before the parser could answer it: answered here.
+                static const char kRefusal[] =
+                    "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+                if (stream.Status() == 0)
+                    ok = ends.Write(kRefusal, sizeof kRefusal - 1, m_limits.writeMs) > 0;
+            }
+            if (!ok || closed || stream.Head().Refused() || EndsConnection(stream.Status()))
+                break;
+            nextBy = NowMs() + m_limits.keepAliveMs;
+        }
+        return ok;
+    }
+
     ConnectionLimits m_limits;
-    std::mutex m_mutex;
-    std::map<std::string, int> m_held; // connections per address
-    int m_active = 0;
+    ConnectionShares m_shares;
+    std::function<void(const std::string&)> m_log;
 };
 
 } // namespace
@@ -463,7 +744,7 @@ WebService::WebService(WebOptions options, std::ostream& log)
                 m_tlsWhy = OpenSslError();
                 return false;
             },
-            m_options.connections);
+            m_options.connections, [this](const std::string& line) { LogLine_(line); });
     } else {
         // Never bound: Bind refuses a service without a certificate.
         m_server = std::make_unique<httplib::Server>();
@@ -474,7 +755,7 @@ WebService::WebService(WebOptions options, std::ostream& log)
 WebService::~WebService() = default;
 
 bool WebService::Bind(const std::string& host, int port, std::string* why) {
-    if (!Prepare_(why))
+    if (!Open(why))
         return false;
     if (!m_server->bind_to_port(host, port)) {
         if (why)
@@ -487,7 +768,7 @@ bool WebService::Bind(const std::string& host, int port, std::string* why) {
 }
 
 bool WebService::Adopt(int listeningSocket, std::string* why) {
-    if (!Prepare_(why))
+    if (!Open(why))
         return false;
     auto* guarded = dynamic_cast<GuardedServer*>(m_server.get());
     if (guarded == nullptr || listeningSocket < 0) {
@@ -499,7 +780,9 @@ bool WebService::Adopt(int listeningSocket, std::string* why) {
     return true;
 }
 
-bool WebService::Prepare_(std::string* why) {
+bool WebService::Open(std::string* why) {
+    if (m_opened)
+        return true;
     if (m_options.certFile.empty() || m_options.keyFile.empty()) {
         if (why)
             *why = "the service speaks HTTPS only: name its certificate and key (--cert, --key)";
@@ -520,7 +803,17 @@ bool WebService::Prepare_(std::string* why) {
             return false;
         }
     }
+    m_opened = true;
     return true;
+}
+
+std::string WebService::Answer(const std::string& bytes, const std::string& address) {
+    auto* guarded = dynamic_cast<GuardedServer*>(m_server.get());
+    return m_opened && guarded != nullptr ? guarded->Answer(bytes, address) : std::string();
+}
+
+size_t WebService::BytesHeld() {
+    return m_checks.BytesHeld() + m_brake.BytesHeld();
 }
 
 void WebService::Run() {
@@ -574,19 +867,23 @@ std::string WebService::LinkTarget(const std::string& name) const {
     return {};
 }
 
-std::string WebService::Braked_(const std::string& address) {
-    const int64_t waitMs = m_brake.WaitMs(address, NowMs());
+std::string WebService::Braked_(const std::string& address, const std::string& player) {
+    FailureBrake::Reason reason = FailureBrake::Reason::None;
+    const int64_t waitMs = m_brake.WaitMs(address, player, NowMs(), &reason);
     if (waitMs == 0)
         return {};
-    return "!Too many failed attempts from your address. Try again in " +
-           std::to_string((waitMs + 999) / 1000) + " seconds.\r\n";
+    const std::string seconds = std::to_string((waitMs + 999) / 1000);
+    if (reason == FailureBrake::Reason::Player)
+        return "!Too many password checks from your address or for this player. Try again in " + seconds +
+               " seconds.\r\n";
+    return "!Too many failed attempts from your address. Try again in " + seconds + " seconds.\r\n";
 }
 
-void WebService::Count_(const std::string& address, bool good) {
+void WebService::Count_(const std::string& address, const std::string& player, bool good) {
     if (good)
-        m_brake.Succeeded(address);
+        m_brake.Succeeded(address, player, NowMs());
     else
-        m_brake.Failed(address, NowMs());
+        m_brake.Failed(address, player, NowMs());
 }
 
 void WebService::StoreAnswered_(CheckResult result) {
@@ -595,27 +892,81 @@ void WebService::StoreAnswered_(CheckResult result) {
         LogLine_(down ? std::string("account store: ") + kStoreDown : "account store: available again");
 }
 
+void WebService::Unchecked_(const std::string& address) {
+    if (auto* guarded = dynamic_cast<GuardedServer*>(m_server.get()))
+        guarded->Refused(address);
+}
+
+void WebService::LogCheck_(const std::string& address, const std::string& player, const std::string& how) {
+    LogLine_(address + " check " + player + " " + how);
+}
+
 CheckResult WebService::CheckPassword_(const std::string& player, const std::string& password,
                                        const std::string& address, std::string& refused) {
-    const CheckGate::Pass pass = m_checks.Enter(address, player, NowMs());
+    if (!m_accounts)
+        return CheckResult::NoSuchLogin;
+    // A login the store could never hold names no one: refused before anything keeps its text.
+    if (!AccountStore::IsValidLogin(player)) {
+        if (std::string braked = Braked_(address, {}); !braked.empty()) {
+            refused = braked;
+            Unchecked_(address);
+            return CheckResult::StoreError;
+        }
+        Count_(address, {}, false);
+        return CheckResult::NoSuchLogin;
+    }
+    if (std::string braked = Braked_(address, player); !braked.empty()) {
+        LogCheck_(address, player, "refused: failures");
+        refused = braked;
+        Unchecked_(address);
+        return CheckResult::StoreError;
+    }
+    // Nor can a password the store could never hold be right; no check is needed to know it.
+    if (!AccountStore::IsValidPassword(password)) {
+        Count_(address, player, false);
+        return CheckResult::BadPassword;
+    }
+    const CheckGate::Lane lane = m_brake.Doubtful(address, NowMs()) ? CheckGate::Lane::Doubtful
+                                 : m_brake.Known(address, player)   ? CheckGate::Lane::Known
+                                                                    : CheckGate::Lane::Other;
+    const CheckGate::Pass pass = m_checks.Enter(address, player, NowMs(), lane);
+    // A stranger's check refused before it ran leaves his address doubtful all the same: a guesser whose
+    // guesses are refused is no better trusted with his own account's checks.
+    if (pass.refusal() != CheckGate::Refusal::None && lane != CheckGate::Lane::Known)
+        m_brake.Refused(address, player, NowMs());
     if (pass.refusal() == CheckGate::Refusal::TooMany) {
-        // Answered after a while: a client that asks again at once, and again, costs the service little
-        // and holds only its own few connections meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(pass.waitMs(), 1000)));
+        LogCheck_(address, player, "refused: too many");
         refused = "!Too many password checks from your address or for this player. Try again in " +
                   std::to_string((pass.waitMs() + 999) / 1000) + " seconds.\r\n";
+        Unchecked_(address);
         return CheckResult::StoreError;
     }
     if (pass.refusal() == CheckGate::Refusal::Busy) {
+        LogCheck_(address, player, "refused: busy");
         refused = "!The site is busy checking other passwords. Try again in a minute.\r\n";
+        Unchecked_(address);
         return CheckResult::StoreError;
+    }
+    // Failures counted while it waited (its own address's, others' for the player) may shut it out now.
+    if (pass.waited()) {
+        if (std::string braked = Braked_(address, player); !braked.empty()) {
+            LogCheck_(address, player, "refused: failures");
+            refused = braked;
+            Unchecked_(address);
+            return CheckResult::StoreError;
+        }
     }
     const CheckResult result = m_accounts->Check(player, password);
     StoreAnswered_(result);
-    if (result == CheckResult::StoreError)
+    if (result == CheckResult::StoreError) {
+        LogCheck_(address, player, "store unavailable");
         refused = std::string("!") + kStoreDown + "\r\n";
-    else
-        Count_(address, result == CheckResult::Ok);
+        return result;
+    }
+    LogCheck_(address, player,
+              std::string(result == CheckResult::Ok ? "right" : "wrong") +
+                  (pass.waited() ? " after waiting" : ""));
+    Count_(address, player, result == CheckResult::Ok);
     return result;
 }
 
@@ -623,8 +974,6 @@ std::string WebService::TokenAnswer(const std::string& player, const std::string
                                     const std::string& address) {
     if (!m_accounts)
         return kRefused;
-    if (std::string braked = Braked_(address); !braked.empty())
-        return braked;
     std::string refused;
     const CheckResult checked = CheckPassword_(player, password, address, refused);
     if (!refused.empty())
@@ -645,13 +994,21 @@ std::string WebService::CardAnswer(const std::string& kind, const std::string& p
                                    const std::string& pass, const std::string& address) {
     if (!m_accounts)
         return kRefused;
-    if (std::string braked = Braked_(address); !braked.empty())
+    // A login the store could never hold is no one's: only the address's failure is kept of it.
+    const std::string who = AccountStore::IsValidLogin(player) ? player : std::string();
+    if (std::string braked = Braked_(address, who); !braked.empty()) {
+        Unchecked_(address);
         return braked;
+    }
+    if (who.empty()) {
+        Count_(address, {}, false);
+        return kRefused;
+    }
     const CheckResult checked = m_accounts->CheckCardToken(player, pass, std::time(nullptr));
     StoreAnswered_(checked);
     if (checked == CheckResult::StoreError)
         return std::string("!") + kStoreDown + "\r\n";
-    Count_(address, checked == CheckResult::Ok);
+    Count_(address, player, checked == CheckResult::Ok);
     if (checked != CheckResult::Ok)
         return kRefused;
     std::string text;
@@ -754,15 +1111,9 @@ void WebService::Routes_() {
             return;
         }
         if (req.has_param("player")) {
-            if (!Braked_(req.remote_addr).empty()) {
-                Text(res, 429, "too many failed attempts\n");
-                return;
-            }
             std::string refused;
-            const CheckResult checked =
-                m_accounts ? CheckPassword_(req.get_param_value("player"), req.get_param_value("pass"),
-                                            req.remote_addr, refused)
-                           : CheckResult::NoSuchLogin;
+            const CheckResult checked = CheckPassword_(req.get_param_value("player"),
+                                                       req.get_param_value("pass"), req.remote_addr, refused);
             if (!refused.empty()) {
                 Text(res, refused.find(kStoreDown) != std::string::npos ? 503 : 429, refused.substr(1));
                 return;
@@ -778,6 +1129,15 @@ void WebService::Routes_() {
             return;
         }
         Document(res, path, text);
+    });
+
+    // An answer after which the connection is not read on says so.
+    s.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!EndsConnection(res.status))
+            return;
+        res.headers.erase("Keep-Alive");
+        res.headers.erase("Connection");
+        res.set_header("Connection", "close");
     });
 
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -40,6 +41,40 @@ struct ConnectionLimits {
     int64_t requestMs = 5000;   // the request line, the headers and the body
     int64_t keepAliveMs = 5000; // between two requests of a connection
     int64_t writeMs = 5000;     // a write that makes no progress for this long ends the connection
+    // An address whose secrets were refused unchecked (shut out, over its share, the site busy) this many
+    // times in a row is let connect again once each refusalRefillMs; the connections between are closed
+    // before their handshake. At most maxRefusing such addresses are kept.
+    int refusalBurst = 8;
+    int64_t refusalRefillMs = 500;
+    size_t maxRefusing = 65536;
+};
+
+// Which connections get a worker (ConnectionLimits): one address holds at most perAddress at once, the last
+// `reserve` workers go only to addresses that hold none, and an address told again and again that its
+// secrets wait is not answered a handshake each time it comes back at once. Thread-safe.
+class ConnectionShares {
+public:
+    explicit ConnectionShares(const ConnectionLimits& limits);
+    // Whether the address may have a worker for one more connection; each admitted one is left once.
+    bool Admit(const std::string& address, int64_t nowMs);
+    void Leave(const std::string& address);
+    // A request of the address whose secret was refused unchecked.
+    void Refused(const std::string& address, int64_t nowMs);
+    int Active();
+
+private:
+    struct Refusals {
+        int64_t creditMs = 0; // connections still let through, in refills
+        int64_t atMs = 0;
+    };
+    // The address's credit refilled up to now.
+    void Refill_(Refusals& refusals, int64_t nowMs) const;
+
+    ConnectionLimits m_limits;
+    std::mutex m_mutex;
+    std::map<std::string, int> m_held; // connections per address
+    int m_active = 0;
+    std::map<std::string, Refusals> m_refusals;
 };
 
 struct WebOptions {
@@ -66,7 +101,9 @@ public:
     WebService(const WebService&) = delete;
     WebService& operator=(const WebService&) = delete;
 
-    // Loads the certificate, opens the account store and binds; false with the reason.
+    // Loads the certificate and opens the account store; false with the reason. Bind and Adopt do it.
+    bool Open(std::string* why);
+    // Opens and binds; false with the reason.
     bool Bind(const std::string& host, int port, std::string* why);
     // The same on a socket that listens already (made by the process that keeps the service up).
     bool Adopt(int listeningSocket, std::string* why);
@@ -87,18 +124,25 @@ public:
     // The target of a link name from root/urls.txt (http and https only); empty when unknown.
     std::string LinkTarget(const std::string& name) const;
 
+    // What the service writes back to the bytes of one connection from the address, read as they come
+    // inside TLS (for the tests and the fuzzer: no TLS here); empty until the service is opened.
+    std::string Answer(const std::string& bytes, const std::string& address);
+    // The bytes the records of password checks and failures hold (CheckGate, FailureBrake).
+    size_t BytesHeld();
+
 private:
-    // The certificate and the account store; false with the reason.
-    bool Prepare_(std::string* why);
     void Routes_();
     void LogLine_(const std::string& text);
-    // The refusal while the address is shut out; empty when it may try.
-    std::string Braked_(const std::string& address);
-    void Count_(const std::string& address, bool good);
-    // The password's check with the gate's leave: Ok, BadPassword or NoSuchLogin, or the refusal's text
-    // (a "!" line) in `refused` when the gate or the store refused it.
+    // The refusal while the address is shut out from the player's secrets; empty when it may try.
+    std::string Braked_(const std::string& address, const std::string& player);
+    void Count_(const std::string& address, const std::string& player, bool good);
+    // The password's check with the brake's and the gate's leave: Ok, BadPassword or NoSuchLogin, or the
+    // refusal's text (a "!" line) in `refused` when the brake, the gate or the store refused it.
     CheckResult CheckPassword_(const std::string& player, const std::string& password,
                                const std::string& address, std::string& refused);
+    void LogCheck_(const std::string& address, const std::string& player, const std::string& how);
+    // The address's secret was refused unchecked: told to the connections' shares.
+    void Unchecked_(const std::string& address);
     // Logs once when the store stops answering, and once when it answers again.
     void StoreAnswered_(CheckResult result);
 
@@ -111,6 +155,7 @@ private:
     FailureBrake m_brake;
     CheckGate m_checks;
     std::atomic<bool> m_storeDown{false};
+    bool m_opened = false;
 };
 
 // A relative document path made only of safe segments (letters, digits, '.', '_', '-'; no "." or "..").

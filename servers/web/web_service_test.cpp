@@ -163,8 +163,9 @@ TEST_F(WebServiceTest, TheShippedLinksAndHelpPagesAnswer) {
         EXPECT_EQ(target.rfind("/config/", 0), 0u) << target;
         pages.insert(target.substr(0, target.find('#')));
     }
-    // The help pages: how to play, the mana kinds, the phases of a turn, the card houses, and their contents.
-    for (const char* help : {"index.htm", "play.htm", "mana.htm", "phases.htm", "houses.htm"})
+    // The help pages: how to play, the mana kinds, the phases of a turn, the card houses, the terrains, and
+    // their contents.
+    for (const char* help : {"index.htm", "play.htm", "mana.htm", "phases.htm", "houses.htm", "terrain.htm"})
         pages.insert(std::string("/config/help/") + help);
     std::set<std::string> seen;
     while (!pages.empty()) {
@@ -348,6 +349,87 @@ TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {
     EXPECT_EQ(Raw(web.Port(), "GET /config/servers HTTP/1.1\r\nHost: x\r\n\r\n"), "HTTP/1.1 404 Not Found");
 }
 
+// The statuses of the answers in what a connection received, each answer skipped by its length.
+std::vector<int> StatusesIn(const std::string& received) {
+    std::vector<int> statuses;
+    size_t at = 0;
+    while (received.compare(at, 9, "HTTP/1.1 ") == 0) {
+        statuses.push_back(std::atoi(received.c_str() + at + 9));
+        const size_t head = received.find("\r\n\r\n", at);
+        if (head == std::string::npos)
+            break;
+        size_t length = 0;
+        const size_t field = received.find("Content-Length: ", at);
+        if (field != std::string::npos && field < head)
+            length = std::strtoul(received.c_str() + field + 16, nullptr, 10);
+        at = head + 4 + length;
+    }
+    return statuses;
+}
+
+// A request whose length a proxy in front could read otherwise than the service does is refused with 400,
+// and the connection ends there: what follows it on the connection (another request, as a proxy would
+// take it) is never answered.
+TEST_F(WebServiceTest, RequestsOfDoubtfulLengthEndTheirConnection) {
+    WebServiceRun web(root, root + "/accounts.db", kNoBrake);
+    ASSERT_TRUE(web.Started());
+    const std::string form = "player=bob&password=pw-bob";
+    const std::string next = "GET /config/cards/data.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string post = "POST /config/Orbhold/token HTTP/1.1\r\nHost: x\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\n";
+    const auto length = [](const std::string& body) { return std::to_string(body.size()); };
+    char chunk[16];
+    std::snprintf(chunk, sizeof chunk, "%zx", form.size());
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<int> statuses;
+    } cases[] = {
+        {"a sound form, then a request",
+         post + "Content-Length: " + length(form) + "\r\n\r\n" + form +
+             "GET /config/cards/data.txt HTTP/1.1\r\nHost: x\r\nConnection: "
+             "close\r\n\r\n",
+         {200, 200}},
+        {"two lengths",
+         post + "Content-Length: 0\r\nContent-Length: " + length(next) + "\r\n\r\n" + next + next,
+         {400}},
+        {"a list of lengths", post + "Content-Length: 0, " + length(next) + "\r\n\r\n" + next + next, {400}},
+        {"a length with more than digits",
+         post + "Content-Length: " + length(form) + "abc\r\n\r\n" + form + next,
+         {400}},
+        {"a blank before the colon",
+         post + "Content-Length: 5\r\nTransfer-Encoding : chunked\r\n\r\n0\r\n\r\n" + next,
+         {400}},
+        {"chunks",
+         post + "Transfer-Encoding: chunked\r\n\r\n" + chunk + "\r\n" + form + "\r\n0\r\n\r\n" + next,
+         {400}},
+        {"a form without its length", post + "\r\n" + form + next, {400}},
+        {"a body on a GET",
+         "GET /config/cards/data.txt HTTP/1.1\r\nHost: x\r\nContent-Length: " + length(next) + "\r\n\r\n" +
+             next + next,
+         {400}},
+        {"a header line without its CR",
+         "GET /config/cards/data.txt HTTP/1.1\r\nHost: x\nX-A: 1\r\n\r\n" + next,
+         {400}},
+        {"a folded header line",
+         "GET /config/cards/data.txt HTTP/1.1\r\nHost: x\r\nX-A: 1\r\n folded\r\n\r\n" + next,
+         {400}},
+        {"a request line the parser cannot read", "GARBAGE\r\n\r\n" + next, {400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        orbtest::TlsWire wire;
+        ASSERT_TRUE(wire.Connect(web.Port())) << wire.Error();
+        ASSERT_TRUE(wire.Send(c.bytes));
+        // Until the service ends the connection (the time-out only stops a service that hangs).
+        std::string received;
+        for (size_t before = 0; wire.Receive(received, 15000) && received.size() > before;)
+            before = received.size();
+        EXPECT_EQ(StatusesIn(received), c.statuses) << received;
+    }
+    EXPECT_TRUE(web.Process().IsRunning());
+}
+
 TEST_F(WebServiceTest, BadStartsEndWithAnError) {
     using orbtest::RunTool;
     const orbtest::TestCertificates& tls = orbtest::TestTls();
@@ -513,6 +595,160 @@ TEST_F(WebServiceTest, RepeatedFailuresAreSlowed) {
     EXPECT_EQ(plain->status, 200);
 }
 
+// A client from one of the loopback addresses (127.0.0.2, ...), as another machine would be.
+std::unique_ptr<httplib::SSLClient> ClientFrom(int port, const std::string& from) {
+    auto client = Client(port);
+    client->set_interface(from.c_str());
+    return client;
+}
+
+// The token exchange's answer to the form from the client: its first line.
+std::string TokenLine(httplib::SSLClient& client, const std::string& player, const std::string& password) {
+    auto res = client.Post("/config/Orbhold/token", "player=" + player + "&password=" + password,
+                           "application/x-www-form-urlencoded");
+    if (!res)
+        return "no answer";
+    return res->body.substr(0, res->body.find("\r\n"));
+}
+
+// A stranger on another address who knows only a player's login (his nick in the lobby) tries passwords for
+// it, and takes a token of his own account after every four to clear his address's failures: the player's
+// right password from his own address goes on working, and the stranger's tries for that player stay
+// counted, so that he is shut out from them.
+TEST_F(WebServiceTest, AStrangersGuessesLeaveThePlayersOwnChecksAlone) {
+    ASSERT_TRUE(orbtest::AddAccount(root + "/accounts.db", "mallory", "pw-mallory"));
+    WebServiceRun web(root, root + "/accounts.db", {"--failure-wait-ms", "300000"});
+    ASSERT_TRUE(web.Started());
+    auto player = ClientFrom(web.Port(), "127.0.0.1");
+    auto stranger = ClientFrom(web.Port(), "127.0.0.2");
+    ASSERT_EQ(TokenLine(*player, "bob", "pw-bob"), "** token");
+    int admitted = 0, guessesChecked = 0, guessesShutOut = 0, ownTokens = 0, ownRefused = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string answer = TokenLine(*stranger, "bob", "guess" + std::to_string(round * 4 + i));
+            guessesChecked += answer == "!Unknown player or wrong password." ? 1 : 0;
+            // Told he is shut out; or, told so again and again, his connection is not taken at all.
+            guessesShutOut +=
+                answer.rfind("!Too many failed attempts from your address.", 0) == 0 || answer == "no answer"
+                    ? 1
+                    : 0;
+        }
+        const std::string own = TokenLine(*stranger, "mallory", "pw-mallory");
+        ownTokens += own == "** token" ? 1 : 0;
+        ownRefused += own == "no answer" ? 1 : 0;
+        admitted += TokenLine(*player, "bob", "pw-bob") == "** token" ? 1 : 0;
+    }
+    EXPECT_EQ(admitted, 5);
+    // Five free failures, the sixth shuts the stranger out from the player's login for longer than this test.
+    EXPECT_EQ(guessesChecked, 6);
+    EXPECT_EQ(guessesShutOut, 14);
+    EXPECT_EQ(ownTokens + ownRefused, 5);
+    EXPECT_GE(ownTokens, 2);
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Wrong passwords from many addresses at once, each against an account of its own that costs a check its
+// while: the addresses that have failed share one check under way and a short queue, the surplus is told the
+// site is busy, and another player's checks never wait behind theirs.
+TEST_F(WebServiceTest, AGuessingCrowdLeavesAnotherPlayersChecksAlone) {
+    constexpr int kCrowd = 12;
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        store.SetHashCost({1, 16384, 1});
+        for (int i = 0; i < kCrowd; ++i)
+            ASSERT_TRUE(store.Add("victim" + std::to_string(i), "pw-victim"));
+    }
+    ASSERT_TRUE(orbtest::AddAccount(root + "/accounts.db", "dora", "pw-dora"));
+    WebServiceRun web(root, root + "/accounts.db", kNoBrake);
+    ASSERT_TRUE(web.Started());
+    const auto crowdAddress = [](int i) { return "127.0.1." + std::to_string(i + 1); };
+    // Each address of the crowd has failed once already (a cheap account: this is quick).
+    for (int i = 0; i < kCrowd; ++i)
+        ASSERT_EQ(TokenLine(*ClientFrom(web.Port(), crowdAddress(i)), "dora", "guess"),
+                  "!Unknown player or wrong password.");
+    std::atomic<bool> stop{false};
+    std::atomic<int> checked{0}, busy{0}, tooMany{0};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < kCrowd; ++i)
+        crowd.emplace_back([&, i] {
+            auto client = ClientFrom(web.Port(), crowdAddress(i));
+            for (int n = 0; !stop; ++n) {
+                const std::string answer =
+                    TokenLine(*client, "victim" + std::to_string(i), "guess" + std::to_string(n));
+                checked += answer == "!Unknown player or wrong password." ? 1 : 0;
+                busy += answer.rfind("!The site is busy", 0) == 0 ? 1 : 0;
+                tooMany += answer.rfind("!Too many password checks", 0) == 0 ? 1 : 0;
+                // A connection the service closed at once (told to wait too often): again soon.
+                if (answer == "no answer")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    // The crowd under way: its first checks have been answered.
+    while (checked + busy + tooMany < kCrowd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto player = ClientFrom(web.Port(), "127.0.0.1");
+    int issued = 0;
+    for (int i = 0; i < 5; ++i)
+        issued += TokenLine(*player, "bob", "pw-bob") == "** token" ? 1 : 0;
+    stop = true;
+    for (std::thread& t : crowd)
+        t.join();
+    EXPECT_EQ(issued, 5);
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    EXPECT_EQ(CountOf(log, " 127.0.0.1 check bob right\n"), 5u) << log;
+    EXPECT_EQ(CountOf(log, " 127.0.0.1 check bob right after waiting"), 0u) << log;
+    // Every check is logged with how it went.
+    EXPECT_EQ(CountOf(log, " wrong after waiting\n") + CountOf(log, " wrong\n"),
+              static_cast<size_t>(checked.load()) + kCrowd);
+    std::cout << "the crowd: " << checked << " checked, " << busy << " told the site is busy, " << tooMany
+              << " over their share" << std::endl;
+}
+
+// The service in this process, opened on the fixture's store, for what only its own records show.
+std::unique_ptr<orbsrv::WebService> OpenService(const std::string& root, std::ostream& log) {
+    orbsrv::WebOptions options;
+    options.root = root;
+    options.accountsPath = root + "/accounts.db";
+    options.certFile = orbtest::TestTls().server.certFile;
+    options.keyFile = orbtest::TestTls().server.keyFile;
+    auto web = std::make_unique<orbsrv::WebService>(options, log);
+    std::string why;
+    EXPECT_TRUE(web->Open(&why)) << why;
+    return web;
+}
+
+// The attack over ten: 600 wrong passwords for logins of 6 KB from 100 addresses. A login the store
+// could never hold (too long, or with a byte logins have not) is refused before any record keeps its text:
+// the records of checks and failures hold the addresses alone.
+TEST_F(WebServiceTest, LoginsThatCannotExistAreRefusedBeforeTheyAreKept) {
+    std::ostringstream log;
+    const auto web = OpenService(root, log);
+    const std::string refused = "!Unknown player or wrong password.\r\n";
+    const size_t before = web->BytesHeld();
+    for (int i = 0; i < 600; ++i) {
+        const std::string login = std::string(6000, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        const std::string answer = web->TokenAnswer(
+            login, "guess", "10.0." + std::to_string(i % 100 / 10) + "." + std::to_string(i % 100));
+        EXPECT_TRUE(answer == refused || answer.rfind("!Too many failed attempts", 0) == 0) << answer;
+    }
+    for (const char* login : {"bob' OR '1'='1", "b b", "1bob", "bob\r\nX: 1", "_bob", "bób"})
+        EXPECT_EQ(web->TokenAnswer(login, "pw-bob", "10.0.1.1"), refused) << login;
+    const size_t held = web->BytesHeld() - before;
+    std::cout << "the records of checks and failures: " << held << " bytes for 101 addresses" << std::endl;
+    EXPECT_LT(held, 101u * 512);
+    // A login of the store's form is checked as ever.
+    EXPECT_EQ(web->TokenAnswer("bob", "pw-bob", "10.0.1.2").rfind("** token", 0), 0u);
+    EXPECT_EQ(log.str().find(std::string(100, 'a')), std::string::npos);
+}
+
 // The log shows the query as the service read it: a secret key written in any encoding is masked.
 TEST_F(WebServiceTest, SecretsAreMaskedInTheLogWhateverTheirEncoding) {
     WebServiceRun web(root, root + "/accounts.db", kNoBrake);
@@ -555,15 +791,6 @@ TEST_F(WebServiceTest, SecretsAreMaskedInTheLogWhateverTheirEncoding) {
 }
 
 using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The largest memory the process has held, in KiB.
 long PeakKiB(int pid) {
@@ -631,122 +858,131 @@ private:
 };
 
 // Idle connections and a slowloris from other addresses hold a few workers each, for a bounded while: a
-// player's request (a new connection, as a game start makes) is answered at once meanwhile.
+// player's request (a new connection, as a game start makes) is answered meanwhile, every time. The shares
+// that keep a worker for it are counted in ConnectionShares.*; how long it takes, in bench/web_load.cpp.
 TEST_F(WebServiceTest, OtherAddressesCannotStallAPlayersRequest) {
     WebServiceRun web(root, root + "/accounts.db");
     ASSERT_TRUE(web.Started());
-    std::vector<double> times;
+    int asked = 0, answered = 0;
     {
         Stall stall(web.Port(), 200, 28);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         // Longer than the handshake's and a request's bounds: the attack's connections come and go meanwhile.
         const Clock::time_point until = Clock::now() + std::chrono::seconds(12);
         while (Clock::now() < until) {
-            const Clock::time_point start = Clock::now();
             auto client = Client(web.Port());
             client->set_connection_timeout(5);
             client->set_read_timeout(5);
             auto res = client->Get("/config/cards/data.txt");
-            times.push_back(res && res->status == 200 ? MillisecondsSince(start) : 1e6);
+            ++asked;
+            answered += res && res->status == 200 && res->body == "cards\n" ? 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         EXPECT_GT(stall.Opened(), 228);
     }
-    const double worst = *std::max_element(times.begin(), times.end());
-    std::cout << "a request during the stall: median " << Median(times) << " ms, worst " << worst << " ms ("
-              << times.size() << " requests)" << std::endl;
-    EXPECT_LT(Median(times), 100);
-    EXPECT_LT(worst, 500);
+    EXPECT_EQ(answered, asked);
     EXPECT_TRUE(web.Process().IsRunning());
 }
 
+// Who gets a worker: an address holds at most its share of connections, one that holds some never takes the
+// last workers, and an address that holds none gets one of those, however many the others hold.
+TEST(ConnectionShares, TheLastWorkersGoToAddressesThatHoldNone) {
+    orbsrv::ConnectionLimits limits;
+    limits.workers = 32;
+    limits.perAddress = 8;
+    limits.reserve = 4;
+    orbsrv::ConnectionShares shares(limits);
+    const auto admitted = [&](const std::string& address, int tries) {
+        int n = 0;
+        for (int i = 0; i < tries; ++i)
+            n += shares.Admit(address, 0) ? 1 : 0;
+        return n;
+    };
+    // Three addresses of an attack take their shares, and a fourth all it can but the last four workers.
+    EXPECT_EQ(admitted("10.0.0.2", 20), 8);
+    EXPECT_EQ(admitted("10.0.0.3", 20), 8);
+    EXPECT_EQ(admitted("10.0.0.4", 20), 8);
+    EXPECT_EQ(admitted("10.0.0.5", 20), 4);
+    EXPECT_EQ(shares.Active(), 28);
+    // Players, one connection each, get the last four.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(admitted("127.0.0." + std::to_string(i + 1), 2), 1) << i;
+    EXPECT_EQ(shares.Active(), 32);
+    // A connection that ends gives its worker back to its address's share.
+    shares.Leave("10.0.0.2");
+    EXPECT_EQ(admitted("10.0.0.3", 1), 0);
+    EXPECT_EQ(admitted("10.0.0.2", 1), 0);
+    EXPECT_EQ(admitted("127.0.0.9", 1), 1);
+}
+
+// An address told again and again, at once, that its secrets wait (shut out, over its share, the site busy)
+// is let connect once each half second after the first eight: its other connections are closed before
+// their handshake, and no other address's are.
+TEST(ConnectionShares, AnAddressRefusedAgainAndAgainWaitsToConnect) {
+    orbsrv::ConnectionLimits limits;
+    orbsrv::ConnectionShares shares(limits);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(shares.Admit("10.0.0.2", i)) << i;
+        shares.Leave("10.0.0.2");
+        shares.Refused("10.0.0.2", i);
+    }
+    EXPECT_FALSE(shares.Admit("10.0.0.2", 10));
+    EXPECT_TRUE(shares.Admit("10.0.0.3", 10));
+    EXPECT_FALSE(shares.Admit("10.0.0.2", 499));
+    EXPECT_TRUE(shares.Admit("10.0.0.2", 500));
+    shares.Refused("10.0.0.2", 500);
+    EXPECT_FALSE(shares.Admit("10.0.0.2", 600));
+    // A quiet while gives its whole credit back.
+    EXPECT_TRUE(shares.Admit("10.0.0.2", 600 + 8 * 500));
+    EXPECT_EQ(shares.Active(), 3);
+}
+
 // One player asks for tokens with his right password on 28 connections at once: his checks are few and one
-// at a time, another player's token takes about as long as alone, and the service's memory stays bounded.
+// at a time, another player's checks run beside them at once (none waits its turn), and the service's
+// memory stays bounded. How long another player's token takes meanwhile: bench/web_load.cpp.
 TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     {
         orbsrv::AccountStore store; // the store's full cost, as real accounts have
         ASSERT_TRUE(store.Open(root + "/accounts.db"));
-        // A pair of players per trial: a trial spends much of each player's share of checks, and the next
-        // trial must meet the service as the first did.
-        for (const char* suffix : {"", "2", "3"}) {
-            ASSERT_TRUE(store.Add(std::string("red") + suffix, "pw-red"));
-            ASSERT_TRUE(store.Add(std::string("blue") + suffix, "pw-blue"));
-        }
+        ASSERT_TRUE(store.Add("red", "pw-red"));
+        ASSERT_TRUE(store.Add("blue", "pw-blue"));
     }
     WebServiceRun web(root, root + "/accounts.db");
     ASSERT_TRUE(web.Started());
     // A client of its own per player, as a game keeps one: its connection lasts while the service keeps it.
-    const auto clientFrom = [&](const std::string& from) {
-        auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", web.Port());
-        client->set_ca_cert_path(orbtest::TestTls().caFile.c_str());
-        client->enable_server_certificate_verification(true);
-        client->set_interface(from.c_str());
-        return client;
-    };
     const auto token = [&](httplib::SSLClient& client, const std::string& player,
                            const std::string& password) {
         auto res = client.Post("/config/Orbhold/token", "player=" + player + "&password=" + password,
                                "application/x-www-form-urlencoded");
         return res ? res->body : std::string("no answer");
     };
-    std::string red, blue;
-    const auto timedToken = [&] {
-        const Clock::time_point start = Clock::now();
-        const std::string body = token(*clientFrom("127.0.0.1"), blue, "pw-blue");
-        EXPECT_EQ(body.rfind("** token", 0), 0u) << body;
-        return MillisecondsSince(start);
-    };
+    int blueTokens = 0;
+    blueTokens += TokenLine(*ClientFrom(web.Port(), "127.0.0.1"), "blue", "pw-blue") == "** token" ? 1 : 0;
+    std::atomic<bool> stop{false};
     std::atomic<int> issued{0}, answered{0};
-    // One trial: blue's token alone, during red's burst, and alone again (a machine whose load changed
-    // meanwhile weighs on both sides). Returns the ratio of the medians.
-    const auto trial = [&](const std::string& suffix) {
-        red = "red" + suffix;
-        blue = "blue" + suffix;
-        std::vector<double> alone;
-        for (int i = 0; i < 3; ++i)
-            alone.push_back(timedToken());
-        std::atomic<bool> stop{false};
-        issued = 0;
-        answered = 0;
-        std::vector<std::thread> burst;
-        for (int i = 0; i < 28; ++i)
-            burst.emplace_back([&] {
-                const auto client = clientFrom("127.0.0.2");
-                while (!stop) {
-                    const std::string body = token(*client, red, "pw-red");
-                    issued += body.rfind("** token", 0) == 0 ? 1 : 0;
-                    answered += body != "no answer" ? 1 : 0;
-                    // A connection the service refused at once: again soon, without spinning this machine.
-                    if (body == "no answer")
-                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
-            });
-        std::vector<double> during;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        for (int i = 0; i < 5; ++i) {
-            during.push_back(timedToken());
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-        }
-        stop = true;
-        for (std::thread& t : burst)
-            t.join();
-        for (int i = 0; i < 3; ++i)
-            alone.push_back(timedToken());
-        const double ratio = Median(during) / Median(alone);
-        std::cout << "another player's token: " << Median(alone) << " ms alone, " << Median(during)
-                  << " ms during the burst (ratio " << ratio << "); the burst got " << issued << " tokens in "
-                  << answered << " answers; the service's peak memory " << PeakKiB(web.Process().Pid()) / 1024
-                  << " MiB" << std::endl;
-        return ratio;
-    };
-    // A machine busy with other work can slow one trial's burst side by chance; a service that lets a burst
-    // delay others does it in every trial.
-    double ratio = trial("");
-    for (const char* suffix : {"2", "3"})
-        if (ratio >= 1.5)
-            ratio = std::min(ratio, trial(suffix));
-    EXPECT_LT(ratio, 1.5);
-
+    std::vector<std::thread> burst;
+    for (int i = 0; i < 28; ++i)
+        burst.emplace_back([&] {
+            const auto client = ClientFrom(web.Port(), "127.0.0.2");
+            while (!stop) {
+                const std::string body = token(*client, "red", "pw-red");
+                issued += body.rfind("** token", 0) == 0 ? 1 : 0;
+                answered += body != "no answer" ? 1 : 0;
+                // A connection the service refused at once: again soon, without spinning this machine.
+                if (body == "no answer")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    // The burst under way: its first token has come.
+    while (issued == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 5; ++i)
+        blueTokens +=
+            TokenLine(*ClientFrom(web.Port(), "127.0.0.1"), "blue", "pw-blue") == "** token" ? 1 : 0;
+    stop = true;
+    for (std::thread& t : burst)
+        t.join();
+    EXPECT_EQ(blueTokens, 6);
     EXPECT_LE(issued, 16);
     EXPECT_GT(answered, issued);
     // Under AddressSanitizer freed blocks stay resident in its quarantine (256 MiB by default) a while.
@@ -756,6 +992,14 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     const long quarantineKiB = 0;
 #endif
     EXPECT_LT(PeakKiB(web.Process().Pid()), 400 * 1024 + quarantineKiB);
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    EXPECT_EQ(CountOf(log, " 127.0.0.1 check blue right\n"), 6u) << log;
+    EXPECT_EQ(CountOf(log, " 127.0.0.1 check blue right after waiting"), 0u) << log;
+    // The password work red's burst made: his share, however many connections asked (a client that gave up
+    // waiting for its answer may not have seen its token).
+    EXPECT_GE(CountOf(log, " 127.0.0.2 check red right"), static_cast<size_t>(issued.load()));
+    EXPECT_LE(CountOf(log, " 127.0.0.2 check red right"), 16u);
 }
 
 // A store that cannot be reached gets its own answer, counts against no address, and is logged once.

@@ -459,10 +459,23 @@ void DrawOverlay(plat::ImageDC& dc, CSize size, COLORREF key, const std::vector<
 
 // Captions written at their points, in dark ink on a light picture and light ink on a dark one: the labels a
 // background shows beside the controls and click rows that its window lays over it.
+// A caption with a right end is drawn no wider than up to it: the picture's captions then share the largest
+// size at which each fits, so the words of one picture stay of one size.
 void DrawCaptions(plat::ImageDC& dc, COLORREF bg, const std::vector<SCallout>& captions) {
     const bool light = GetRValue(bg) + GetGValue(bg) + GetBValue(bg) > 3 * 128;
-    const plat::Font font = LabelFont(13);
+    int height = 13;
+    plat::Font font = LabelFont(height);
     dc.SelectFont(font);
+    auto allFit = [&] {
+        for (const SCallout& c : captions)
+            if (c.right != 0 && dc.GetTextExtent(c.text).cx > c.right - c.at.x)
+                return false;
+        return true;
+    };
+    while (height > 8 && !allFit()) {
+        font = LabelFont(--height);
+        dc.SelectFont(font);
+    }
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(light ? RGB(40, 32, 16) : RGB(250, 250, 240));
     for (const SCallout& c : captions) {
@@ -485,12 +498,19 @@ bool ParseCallouts(const std::string& text, std::vector<SCallout>& callouts) {
         try {
             size_t used = 0;
             const int x = std::stoi(part.substr(0, first), &used);
-            if (used != first)
+            int right = 0;
+            if (used < first && part[used] == ':') {
+                const size_t from = used + 1;
+                right = std::stoi(part.substr(from, first - from), &used);
+                if (from + used != first || right <= x)
+                    return false;
+            } else if (used != first) {
                 return false;
+            }
             const int y = std::stoi(part.substr(first + 1, second - first - 1), &used);
             if (used != second - first - 1)
                 return false;
-            callouts.push_back(SCallout{CPoint(x, y), part.substr(second + 1)});
+            callouts.push_back(SCallout{CPoint(x, y), part.substr(second + 1), right});
         } catch (const std::exception&) {
             return false;
         }

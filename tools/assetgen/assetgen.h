@@ -46,8 +46,11 @@ std::vector<uint8_t> EncodeSpriteRows(const std::vector<uint8_t>& indices, int w
 struct SCallout {
     CPoint at;
     std::string text;
+    // The caption's right end (a "x:right" point); 0 for none.
+    int right = 0;
 };
-// "x,y,text;x,y,text" (the text may hold commas, not semicolons); false for anything else or nothing.
+// "x,y,text;x,y,text" (the text may hold commas, not semicolons), the x may be "x:right"; false for anything
+// else or nothing.
 bool ParseCallouts(const std::string& text, std::vector<SCallout>& callouts);
 
 // "1-3,9" -> 1, 2, 3, 9.

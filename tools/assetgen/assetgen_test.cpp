@@ -139,6 +139,15 @@ TEST(AssetGen, CalloutsKeepTheirTextAndPoint) {
     EXPECT_EQ(callouts[0].text, "Town, west");
     EXPECT_EQ(callouts[1].at, CPoint(-5, 7));
     EXPECT_EQ(callouts[1].text, "B");
+    EXPECT_EQ(callouts[0].right, 0);
+    // A caption with its right end.
+    ASSERT_TRUE(assetgen::ParseCallouts("50:144,82,Unranked game", callouts));
+    ASSERT_EQ(callouts.size(), 1u);
+    EXPECT_EQ(callouts[0].at, CPoint(50, 82));
+    EXPECT_EQ(callouts[0].right, 144);
+    EXPECT_EQ(callouts[0].text, "Unranked game");
+    for (const char* bad : {"50:,82,A", "50:40,82,A", "50:x,82,A", "50:144:9,82,A"})
+        EXPECT_FALSE(assetgen::ParseCallouts(bad, callouts)) << bad;
 }
 
 // An overlay is a sprite that is the key colour except inside its boxes, and its key pixel is never covered

@@ -14,6 +14,7 @@
 #include "mirovane/mvdata/library_startup.h"
 #include "platform/net/socket/qt_stream_socket.h"
 #include "platform/ui/qt_ui.h"
+#include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::cout << "orbhold " << ORB_VERSION << std::endl;
+            // The version block's, which the splash screen shows too.
+            if (!LoadVersionInfo())
+                return 1;
+            std::cout << "orbhold " << GetVersionText() << std::endl;
             return 0;
         }
     }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "kestrane/entities/player.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksdata/game_options.h"
@@ -51,11 +52,13 @@
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/deck_file.h"
 #include "orbhold/scoll/server_collection.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "orbhold/sui/dialogs/deck_dialogs.h"
 #include "platform/core/file_testing.h"
+#include "platform/core/machine.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
@@ -383,6 +386,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         SCOPED_TRACE(c.localRed ? "player red" : "player blue");
         m_titles.clear();
         m_boxes.Clear();
+        m_watch->Forget();
         Launch(c.initiative);
         CMageDlg& kernel = Game()->Kernel();
         EXPECT_EQ(kernel.IsLocalRed(), c.localRed);
@@ -407,7 +411,8 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         EXPECT_EQ(kernel.Turn().CountBadOrders(), 0);
         EXPECT_TRUE(m_boxes.Boxes().empty()) << Boxes();
 
-        // The game menu's concession: No changes nothing; Yes tells nobody and leaves for the contents page.
+        // The game menu's concession: No changes nothing; Yes loses the game and leaves for the contents
+        // page.
         MV::CTextDictionary shipped;
         ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
         ASSERT_NE(shipped.Find("MenuConcede"), nullptr);
@@ -429,12 +434,107 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         MessageDictionary().GetEntries().erase("MenuConcede");
         ASSERT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
         EXPECT_EQ(m_boxes.Boxes()[1].text, *shipped.Find("MenuConcede"));
-        // No result: nobody was told, and the result picture never showed.
+        // The game is lost: the defeat picture shows once (no other box), and the log has the result.
         EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
-        EXPECT_EQ(m_watch->shown, 0);
+        EXPECT_EQ(m_watch->shown, 1);
+        EXPECT_NE(m_watch->picture.find("vanquished"), std::string::npos) << m_watch->picture;
+        EXPECT_EQ(m_watch->banner, "") << "a game against the computer is not ranked";
         ExpectBackOnTheContentsPage();
-        ExpectTheLogReplays("");
+        ExpectTheLogReplays("Lose");
     }
+}
+
+// The game window stands in for the main frame, which is hidden while it shows: on a screen larger than the
+// game the player has the frame's caption with its title, the system menu with its close button and the
+// minimise box, in a window of the game's size that does not grow; on a screen of the game's own size a
+// borderless window over all of it (game_window_on_a_large_screen runs this on a larger screen). Closing
+// the window asks the menu's concession: No plays on, Yes leaves for the contents page.
+TEST_F(ComputerViewTest, TheGameWindowHasTheMainFramesCaptionAndClosingItConcedes) {
+    const CSize screenSize = plat::GetScreenSize();
+    const bool captioned = screenSize.cx > 800 && screenSize.cy > 600;
+    Launch(1);
+    plat::Window& window = *View()->Screen();
+    QWidget* widget = window.Widget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isWindow());
+    const Qt::WindowFlags flags = widget->windowFlags();
+    EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !captioned) << screenSize.cx << "x" << screenSize.cy;
+    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_EQ(flags.testFlag(hint), captioned) << hint;
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(widget->windowTitle().toStdString(), m_doc.GetWindowTitle());
+    EXPECT_EQ(window.GetClientRect().Size(), CSize(800, 600));
+    if (captioned) {
+        EXPECT_EQ(widget->minimumSize(), QSize(800, 600));
+        EXPECT_EQ(widget->maximumSize(), QSize(800, 600));
+    }
+
+    MV::CTextDictionary shipped;
+    ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
+    ASSERT_NE(shipped.Find("MenuConcede"), nullptr);
+    MessageDictionary().Set("MenuConcede") = *shipped.Find("MenuConcede");
+    m_boxes.Clear();
+    for (const int answer : {plat::IDNO, plat::IDYES}) {
+        SCOPED_TRACE(answer);
+        m_boxes.Answer(answer);
+        // As the window manager's close button does.
+        ASSERT_NE(View(), nullptr);
+        View()->Screen()->Widget()->close();
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_boxes.Boxes().back().text, *shipped.Find("MenuConcede"));
+        if (answer == plat::IDNO) {
+            m_loop.DrainPosted();
+            ASSERT_NE(Game(), nullptr);
+            EXPECT_FALSE(Game()->IsLeaving());
+            EXPECT_TRUE(View()->Screen()->IsWindowVisible());
+        }
+    }
+    MessageDictionary().GetEntries().erase("MenuConcede");
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
+    ExpectBackOnTheContentsPage();
+}
+
+// A novice of the player's keep dedicated to mana leaves the keep's pane with the turn, and the mana button
+// shows the next dedication free again: the chat tells the player that the keep makes one more of that mana
+// each turn from now on, and it does.
+TEST_F(ComputerViewTest, ANoviceDedicatedToManaIsToldToStayOnceTheTurnIsDone) {
+    Launch(1);
+    CMageDlg& kernel = Game()->Kernel();
+    CPlayer* local = kernel.GetLocalPlayer();
+    CRecruitFactory* keep = local->GetKeep();
+    ASSERT_NE(keep, nullptr);
+    for (int t = 0; t < 8 && keep->CountFreeNovices() == 0; ++t) {
+        const int turn = kernel.Turn().Number();
+        View()->Screen()->Dialogs().OnEndTurn();
+        ASSERT_TRUE(NextTurn(turn)) << Boxes();
+    }
+    ASSERT_GT(keep->CountFreeNovices(), 0);
+    const int kind = GetHouseManaPair(local->GetHouse()).first;
+    const int before = keep->GetManaProduction(kind);
+    int free = 0;
+    while (keep->GetNoviceAt(free)->IsBusy())
+        ++free;
+    // As the novice's button does when the novice is dropped on the mana's button of the keep's pane.
+    View()->Screen()->Pointer().OpenRightBar(keep->GetSquare());
+    ASSERT_TRUE(keep->OrderManaTrainingAt(free, keep->GetNoviceAt(free)->GetNation(), 1, kind));
+    View()->Screen()->Pointer().CloseRightBar();
+    const std::string told = DedicationText(kind);
+    const auto toldTimes = [this, &told] {
+        const auto& shown = View()->Screen()->Chat().ChatShown();
+        return std::count_if(shown.begin(), shown.end(),
+                             [&told](const CScreenChat::SChatShown& line) { return line.speaker == told; });
+    };
+    EXPECT_EQ(toldTimes(), 0);
+    for (int t = 0; t < 2; ++t) {
+        const int turn = kernel.Turn().Number();
+        View()->Screen()->Dialogs().OnEndTurn();
+        ASSERT_TRUE(NextTurn(turn)) << Boxes();
+        EXPECT_EQ(keep->GetManaProduction(kind), before + 1) << "turn " << turn + 1;
+        EXPECT_EQ(toldTimes(), 1) << "turn " << turn + 1;
+    }
+    SendConcedeMsg();
+    ExpectBackOnTheContentsPage();
 }
 
 // The game screen opens the sound device for its window once the game starts, loads the game's sounds from

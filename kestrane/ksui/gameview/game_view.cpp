@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 
+#include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/netgame/game_log.h"
@@ -67,6 +68,10 @@ void CKSGameWnd::SendGameMessage(int id) {
     default:
         CGameScreen::SendGameMessage(id);
     }
+}
+
+bool CKSGameWnd::TellsGameResult() {
+    return m_view.Game() != nullptr;
 }
 
 void CKSGameWnd::ReturnToLobby() {
@@ -157,15 +162,25 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     // A game a stopped client of this player left goes on from that client's log.
     if (play->m_kind == MV::kSessionGame && !doc->GetResumeLog().empty())
         m_game->ResumeFrom(ReadGameLog(doc->GetResumeLog()));
-    m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
-    if (!m_wnd->CreateScreen(nullptr)) {
-        m_wnd.reset();
+    if (!CreateWnd_(m_game->Kernel())) {
         m_game.reset();
         return false;
     }
-    m_result.SetParent(m_wnd.get());
-    m_wnd->SetWindowText(GetDoc()->GetWindowTitle());
     BindChallengeTerms(*m_wnd, doc, m_termsDialog);
+    return true;
+}
+
+bool CKSGameView::CreateWnd_(CMageDlg& kernel) {
+    // The player keeps what the main frame gave him, which is hidden while the game is shown: its caption,
+    // its system menu and close button (the game's own close) and its minimise box.
+    m_wnd = std::make_unique<CKSGameWnd>(kernel, *this);
+    if (!m_wnd->CreateScreen(nullptr, MainWindowStyle())) {
+        m_wnd.reset();
+        return false;
+    }
+    m_result.SetParent(m_wnd.get());
+    if (CKestraneDoc* doc = GetDoc())
+        m_wnd->SetWindowText(doc->GetWindowTitle());
     return true;
 }
 
@@ -199,15 +214,11 @@ bool CKSGameView::CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& p
     m_trainer = std::make_unique<CTrainerGame>(play, name, [this] { OnReturnToLobby(); });
     if (CKSSwapVwManager* manager = GetSwapVwManager())
         m_trainer->SetProgress(manager->GetMultiProgress());
-    m_wnd = std::make_unique<CKSGameWnd>(m_trainer->Kernel(), *this);
-    if (!m_wnd->CreateScreen(nullptr)) {
-        m_wnd.reset();
+    if (!CreateWnd_(m_trainer->Kernel())) {
         m_trainer.reset();
         return false;
     }
-    m_result.SetParent(m_wnd.get());
     m_trainer->SetResultView(&m_result);
-    m_wnd->SetWindowText(doc.GetWindowTitle());
     return true;
 }
 

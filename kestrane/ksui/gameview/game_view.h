@@ -45,9 +45,11 @@ public:
     void SendChatLine(const std::string& speaker, const std::string& text, int flags) override;
     // The menu's concession and draw go to the opponent through the end-of-game agent, which hears them too.
     void SendGameMessage(int id) override;
-    // Where no opponent is told (a game against the computer, a replay), the menu's concession and the
-    // clock's end leave through the kernel's return, which takes the player back once the turn is done.
+    // Where no opponent is told (a replay), the menu's concession and the clock's end leave through the
+    // kernel's return, which takes the player back once the turn is done.
     void ReturnToLobby() override;
+    // A game against another client or the computer ends a concession with its result picture.
+    bool TellsGameResult() override;
 
 private:
     CKSGameView& m_view;
@@ -133,6 +135,9 @@ public:
     void LeaveGameScreen() override { OnReturnToLobby(); }
 
 private:
+    // The game window over the kernel, of the main frame's style, titled as the frame; false (and no
+    // window) when it cannot be made.
+    bool CreateWnd_(CMageDlg& kernel);
     bool CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play);
     SRealGameSetUp RealGameSetUp_(CKestraneDoc& doc);
     bool StartTrainer_(int startKind);

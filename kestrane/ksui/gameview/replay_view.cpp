@@ -27,14 +27,10 @@ bool CKSGameView::CreateReplay_(CKestraneDoc& doc, const MV::SServerPlayData& pl
     if (const int missing = PreloadGameUIImages())
         Log(kLogFailure) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
     m_replay = std::make_unique<CReplayGame>(play, *terms, this, &m_result);
-    m_wnd = std::make_unique<CKSGameWnd>(m_replay->Kernel(), *this);
-    if (!m_wnd->CreateScreen(nullptr)) {
-        m_wnd.reset();
+    if (!CreateWnd_(m_replay->Kernel())) {
         m_replay.reset();
         return false;
     }
-    m_result.SetParent(m_wnd.get());
-    m_wnd->SetWindowText(doc.GetWindowTitle());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -47,7 +48,7 @@ const SClickRow kRows[] = {
     {kGroupClock, 4, {300, 142}},
 };
 
-CRect RowRect(const SClickRow& row) {
+CRect RowRectOf(const SClickRow& row) {
     const int width = row.group == kGroupMap ? 135 : 120;
     return CRect(row.topLeft.x, row.topLeft.y, row.topLeft.x + width, row.topLeft.y + 20);
 }
@@ -152,6 +153,12 @@ void DrawPersonStats(plat::DC& dc, CPoint origin, const PT::SPlayerStats& stats)
 
 // ---------------------------------------------------------------------------------------------------
 
+static_assert(std::size(kRows) == CChallengeComposeDlg::kRowCount + 1, "row 0 and the click rows");
+
+CRect CChallengeComposeDlg::RowRect(int row) {
+    return row >= 1 && row <= kRowCount ? RowRectOf(kRows[row]) : CRect();
+}
+
 CChallengeComposeDlg::CChallengeComposeDlg(MV::SChallengeData& data, SStatsPair stats, plat::Window* parent)
     : CBmpBackgroundDlg(PictureOf("ChallengeComposeDlg"), kComposeTemplate, parent, true), m_data(data),
       m_wager(WagerText(stats.mine, stats.theirs, WagerPrecision())) {
@@ -234,7 +241,7 @@ void CChallengeComposeDlg::ShowChoosers_() {
 bool CChallengeComposeDlg::Click(CPoint point) {
     const SClickRow* hit = nullptr;
     for (const SClickRow& row : kRows)
-        if (row.group != 0 && RowRect(row).PtInRect(point)) {
+        if (row.group != 0 && RowRectOf(row).PtInRect(point)) {
             hit = &row;
             break;
         }

@@ -37,8 +37,14 @@ public:
     static constexpr int kBonus = 272;
     static constexpr int kTime = 273;
 
+    // The click rows: 1 and 2 the game kinds, 3 and 4 the layouts, 5 to 9 the maps, 10 to 13 the clocks.
+    static constexpr int kRowCount = 13;
+
     CChallengeComposeDlg(MV::SChallengeData& data, SStatsPair stats, plat::Window* parent);
     ~CChallengeComposeDlg() override;
+
+    // A click row's rectangle in the dialog (1 to kRowCount); empty for another number.
+    static CRect RowRect(int row);
 
     const std::string& GetWagerText() const { return m_wager; }
     // A click on the rows; false when it hits none (or a row that is not offered).

@@ -105,3 +105,31 @@ TEST_F(GameTermsDialogTest, ThePonderDialogShowsTheTermsAndEndsByItsButtonsOrFro
         EXPECT_FALSE(static_cast<bool>(run.end));
     }
 }
+
+// The compose dialog's rows as a player reads them: each row's caption (the picture's words right of the
+// row's radio mark) ends inside the row, clear of the next row's mark, so "Unranked game" does not run into
+// the mark of the Veldt row beside it.
+TEST_F(GameTermsDialogTest, TheComposeDialogsCaptionsEndInsideTheirRows) {
+    MV::SChallengeData terms("bob", "Vale", "#gc1", 3, 0);
+    terms.m_gameKind = 1;
+    terms.m_mapKind = 0;
+    CChallengeComposeDlg dialog(terms, {}, &parent);
+    ASSERT_TRUE(dialog.CreateModeless(&parent));
+    CDIB shot;
+    ASSERT_TRUE(CaptureWindow(&dialog, shot, true));
+    // The picture's paper, where nothing is drawn.
+    const COLORREF paper = shot.GetPixel(CPoint(8, 8));
+    const int paperSum = GetRValue(paper) + GetGValue(paper) + GetBValue(paper);
+    for (int row = 1; row <= CChallengeComposeDlg::kRowCount; ++row) {
+        SCOPED_TRACE(row);
+        const CRect r = CChallengeComposeDlg::RowRect(row);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.right - 4; x < r.right; ++x) {
+                const COLORREF p = shot.GetPixel(CPoint(x, y));
+                ink += paperSum - (GetRValue(p) + GetGValue(p) + GetBValue(p)) > 200 ? 1 : 0;
+            }
+        EXPECT_EQ(ink, 0) << "the caption reaches the end of its row";
+    }
+    dialog.DestroyWindow();
+}

@@ -21,6 +21,7 @@
 #include "orbhold/sui/common/interface_caches.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/ptcommservice/irc_reconn.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/web_links.h"
@@ -467,6 +468,39 @@ void CKSLobbyView::OnReturn() {
     SwitchTo(kScreenContents, true);
 }
 
+void CKSLobbyView::OnSessionEnded() {
+    if (!m_mediator)
+        return;
+    Log(kLogInfo) << "Lobby: the session ended; leaving the lobby" << std::endl;
+    m_sessionEnded = true;
+    // A dialog waiting on the other player has nobody left to answer it.
+    if (m_composeOpen) {
+        m_composeOpen->endedWith = MV::kDialogCancel;
+        if (m_composeOpen->end)
+            m_composeOpen->end(MV::kDialogCancel);
+    }
+    if (m_ponderOpen) {
+        m_ponderOpen->endedWith = MV::kPonderNoAnswer;
+        if (m_ponderOpen->end)
+            m_ponderOpen->end(MV::kPonderNoAnswer);
+    }
+    LeaveIfSessionEnded_();
+}
+
+void CKSLobbyView::LeaveIfSessionEnded_() {
+    // The dialogs run on the lobby's engines: the lobby goes once the last of them has returned.
+    if (m_sessionEnded && !m_composeOpen && !m_ponderOpen && !m_tagEditOpen)
+        PostMessage(plat::WM_COMMAND, kReturn);
+}
+
+plat::LRESULT CKSLobbyView::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == PT::kMsgSessionEnded) {
+        OnSessionEnded();
+        return 0;
+    }
+    return CKSSwapView::HandleMessage(msg, wParam, lParam);
+}
+
 void CKSLobbyView::OnToggle(int control) {
     CBmpCheckButton& toggle = GetToggle(control);
     const bool on = toggle.Toggle();
@@ -677,6 +711,7 @@ int CKSLobbyView::RunDialog_(SOpenDialog*& slot, const DialogRunner& run, MV::SC
         PT::ReportModalViolation(slot, &open, outer, trace);
     // A newer dialog of the same kind gives the slot back to the one it interrupted.
     slot = outer;
+    LeaveIfSessionEnded_();
     return open.endedWith != 0 ? open.endedWith : result;
 }
 
@@ -832,6 +867,7 @@ void CKSLobbyView::EditTag_() {
         text = dialog.GetText();
     }
     m_tagEditOpen = false;
+    LeaveIfSessionEnded_();
     // The view may have lost its lobby while the editor was open.
     local = m_mediator ? m_mediator->GetLocalPerson() : nullptr;
     if (result != plat::IDOK || !local)

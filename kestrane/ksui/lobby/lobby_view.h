@@ -138,6 +138,10 @@ public:
     void OnChallengePressed();
     void OnPersonDoubleClick();
     void OnReturn();
+    // The server ended the session for good (the account logged in again elsewhere, and the player was told
+    // so): the lobby's challenge dialogs close and, once no dialog of the lobby is open, the lobby goes back
+    // to the contents page, from where the player may enter it again.
+    void OnSessionEnded();
     void OnToggle(int control);
     // A game against another client that a stopped client of this player left unfinished a short while ago
     // (its log says so): the player may go back to it. Offered once while the program runs.
@@ -182,9 +186,12 @@ public:
 
 protected:
     bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     void OnDestroy() override;
 
 private:
+    // After a dialog of the lobby closed: an ended session now leaves the lobby.
+    void LeaveIfSessionEnded_();
     int RunDialog_(SOpenDialog*& slot, const DialogRunner& run, MV::SChallengeData& record,
                    const char* trace);
     int RunComposeDialog_(MV::SChallengeData& record);
@@ -211,4 +218,5 @@ private:
     TagEditRunner m_tagEditRunner;
     LinkOpener m_linkOpener;
     bool m_tagEditOpen = false;
+    bool m_sessionEnded = false;
 };

@@ -27,6 +27,7 @@
 #include "pombrel/pblobby/lobby_testing.h"
 #include "pombrel/pblobby/local_chat.h"
 #include "pombrel/ptcommservice/irc_message.h"
+#include "pombrel/ptcommservice/irc_reconn.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
@@ -250,6 +251,39 @@ TEST_F(LobbyViewTest, TheStoredRealmIsEnteredOrTheFirstWhenItIsGone) {
         Persons({"bob"});
         EXPECT_EQ(doc.GetLastRealm(), c.entered);
         EXPECT_NE(Chat().find(std::string("You have entered ") + c.entered + "."), std::string::npos);
+    }
+}
+
+// The server ended the session because the account logged in again elsewhere (the player was told so in a
+// box): the lobby does not stay on show as if it were still connected, but goes back to the contents page,
+// from where the player may enter it again. A challenge being pondered closes unanswered first, and the
+// lobby goes once its dialog has returned.
+TEST_F(LobbyViewTest, ASessionEndedByANewLoginLeavesTheLobbyForTheContentsPage) {
+    for (const bool pondering : {false, true}) {
+        SCOPED_TRACE(pondering ? "while a challenge is pondered" : "idle");
+        ASSERT_TRUE(manager->SwitchTo(kScreenSplash, false));
+        NewLobby();
+        Realms({"Vale"});
+        Persons({"bob"});
+        wire.lines.clear();
+        if (pondering) {
+            bool ended = false;
+            view->SetPonderRunner([&](MV::SChallengeData&, CKSLobbyView::SOpenDialog& open) {
+                open.end = [&](int) { ended = true; };
+                view->SendMessage(PT::kMsgSessionEnded);
+                EXPECT_TRUE(ended) << "the ponder dialog is closed";
+                loop.DrainPosted();
+                EXPECT_EQ(manager->GetCurrentIndex(), kScreenSplash) << "the lobby waits for its dialog";
+                return MV::kPonderAccept; // what the dialog itself says no longer counts
+            });
+            view->GetFsm()->OnChal("bob", ChallengeFrom("bob"));
+            EXPECT_TRUE(ended);
+            EXPECT_FALSE(Sent("ACPT"));
+        } else {
+            view->SendMessage(PT::kMsgSessionEnded);
+        }
+        loop.DrainPosted();
+        EXPECT_EQ(manager->GetCurrentIndex(), kScreenContents);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -81,9 +82,60 @@ bool CKSLogViewerWindow::IsShown() const {
 
 void CKSLogViewerWindow::Show(bool show) {
     QWidget* sheet = m_sheet.Widget();
-    sheet->setVisible(show);
-    if (show)
-        KeepOnScreen(sheet);
+    if (!show) {
+        sheet->hide();
+        return;
+    }
+    // The first time beside the main window, whose place the replay's game window takes; afterwards where
+    // the user left it.
+    if (!m_placed) {
+        m_placed = true;
+        CKSMainFrame* frame = GetMainFrame();
+        if (QWidget* main = frame ? frame->Widget() : nullptr; main && main->isVisible())
+            PlaceBeside(sheet, main);
+    }
+    sheet->show();
+    KeepOnScreen(sheet);
+    sheet->raise();
+    sheet->activateWindow();
+}
+
+void PlaceBeside(QWidget* window, QWidget* other) {
+    QScreen* screen = other ? other->screen() : nullptr;
+    if (!window || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect avoid = other->frameGeometry();
+    // The window's frame is not known before it is shown: it is taken to be the other window's.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    const QMargins margins(other->geometry().left() - avoid.left(), other->geometry().top() - avoid.top(),
+                           avoid.right() - other->geometry().right(),
+                           avoid.bottom() - other->geometry().bottom());
+    const QSize size = window->size().grownBy(margins);
+    const QPoint tries[] = {
+        {avoid.right() + 1, avoid.top()},
+        {avoid.left() - size.width(), avoid.top()},
+        {avoid.left(), avoid.bottom() + 1},
+        {avoid.left(), avoid.top() - size.height()},
+    };
+    // The first place beside it that lies on the screen; else the place on the screen, beside it as far
+    // as it goes, that covers the least of it.
+    QPoint best;
+    long bestCovered = -1;
+    for (QPoint at : tries) {
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        const QRect covered = QRect(at, size).intersected(avoid);
+        const long count = covered.isEmpty() ? 0 : long(covered.width()) * covered.height();
+        if (bestCovered < 0 || count < bestCovered) {
+            best = at;
+            bestCovered = count;
+        }
+        if (count == 0)
+            break;
+    }
+    window->move(best);
 }
 
 void KeepOnScreen(QWidget* window) {

@@ -40,6 +40,7 @@ private:
                       const std::string& playerName) override;
 
     CSheetLogViewer m_sheet;
+    bool m_placed = false;
 };
 
 std::unique_ptr<IKSLogViewerSheet> MakeLogViewerWindow();
@@ -47,3 +48,7 @@ std::unique_ptr<IKSLogViewerSheet> MakeLogViewerWindow();
 class QWidget;
 // Moves a top-level window, frame and all, inside the screen's free area where it stands out of it.
 void KeepOnScreen(QWidget* window);
+// Moves a top-level window that was not shown yet beside another, on the other's screen: right of it, else
+// left, below or above it, whichever first fits the screen's free area; where none fits, on the screen where
+// it covers the least of the other.
+void PlaceBeside(QWidget* window, QWidget* other);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,40 @@ TEST_F(LogViewerInFrameTest, TheViewerOpensInsideTheScreen) {
     EXPECT_TRUE(area.contains(sheet->frameGeometry()))
         << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y();
     window.Show(false);
+}
+
+// The viewer opens beside the main window, where the replay's game window, which takes the main window's
+// place, does not cover it: right of it on a screen with room for both (the test log_viewer_beside_the_frame
+// runs it on one), and always inside the screen. A viewer the user moved stays where it was left.
+TEST_F(LogViewerInFrameTest, TheViewerOpensBesideTheMainWindow) {
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<BareScreen>(); };
+    screens.logViewer = &MakeLogViewerWindow;
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    auto* window = dynamic_cast<CKSLogViewerWindow*>(GetLogViewer());
+    ASSERT_NE(window, nullptr);
+    QWidget* main = GetMainFrame()->Widget();
+    QScreen* screen = main->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    main->move(area.topLeft());
+    QWidget* sheet = window->Sheet().Widget();
+    window->Show(true);
+    QCoreApplication::processEvents();
+    const QRect placed = sheet->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y();
+    const bool room = area.width() >= main->frameGeometry().width() + placed.width();
+    if (room) {
+        EXPECT_FALSE(placed.intersects(main->frameGeometry())) << placed.x() << "," << placed.y();
+        EXPECT_EQ(placed.left(), main->frameGeometry().right() + 1) << "right of the main window";
+    }
+    // Moved by the user, hidden and shown again: where it was left.
+    window->Show(false);
+    const QPoint left(area.left() + 5, area.top() + 5);
+    sheet->move(left);
+    window->Show(true);
+    EXPECT_EQ(sheet->pos(), left);
+    window->Show(false);
 }
 
 // The program's viewer opens a log and canonifies logs through the file dialog, which starts in the logs

@@ -1,6 +1,7 @@
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -42,6 +44,25 @@ std::string RealText(double value) {
     std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
+
+// A field whose whole text is selected when it takes the focus by the keyboard or with its window, so that
+// what is typed replaces it (a click still places the caret).
+class CSelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus())
+                    edit->selectAll();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A three-state box counts as set in any state but clear.
 bool IsSet(const QCheckBox* box) {
@@ -102,31 +123,54 @@ void CSheetLogViewer::Build_() {
         m_texts[id] = edit;
     };
 
-    // Setup
+    // Setup: each field named by the caption left of its row or above its column (column 0 holds the rows'
+    // captions).
     auto* setup = new QWidget;
     auto* g = new QGridLayout(setup);
-    field(g, 237, 0, 0);
-    g->addWidget(m_fields[237], 0, 0, 1, 10);
-    field(g, 219, 1, 0);
-    g->addWidget(m_fields[219], 1, 0, 1, 10);
+    auto caption = [](QGridLayout* grid, const char* text, QWidget* buddy, int row, int column,
+                      int span = 1) {
+        auto* label = new QLabel(QString::fromUtf8(text));
+        label->setBuddy(buddy);
+        grid->addWidget(label, row, column, 1, span);
+        return label;
+    };
+    field(g, 237, 0, 1);
+    g->addWidget(m_fields[237], 0, 1, 1, 10);
+    caption(g, "Folder:", m_fields[237], 0, 0);
+    field(g, 219, 1, 1);
+    g->addWidget(m_fields[219], 1, 1, 1, 10);
+    caption(g, "File:", m_fields[219], 1, 0);
     // The five texts of the game share the width of the ten player columns: a time, a game kind or a
     // challenge state does not fit one of them.
-    int column = 0;
-    for (int id : {217, 212, 232, 234, 216}) {
-        field(g, id, 2, column);
-        g->addWidget(m_fields[id], 2, column, 1, 2);
+    const std::pair<int, const char*> gameTexts[] = {
+        {217, "Started"}, {212, "Game kind"}, {232, "Map"}, {234, "Challenge, board"}, {216, "Clock"}};
+    int column = 1;
+    for (const auto& [id, text] : gameTexts) {
+        field(g, id, 3, column);
+        g->addWidget(m_fields[id], 3, column, 1, 2);
+        caption(g, text, m_fields[id], 2, column, 2);
         column += 2;
     }
-    for (int player = 0; player < 2; ++player)
+    // The players' rows under their columns' captions: the lobby's statistics record, by its fields.
+    const char* const columns[10] = {"Name",    "House", "Person", "Rating", "Standing",
+                                     "Percent", "Won",   "Drawn",  "Lost",   "Abandoned"};
+    for (int player = 0; player < 2; ++player) {
         for (int i = 0; i < 10; ++i)
-            field(g, kPlayerControls[player][i], 3 + player, i)
+            field(g, kPlayerControls[player][i], 5 + player, 1 + i)
                 ->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignRight);
-    check(g, kLocalIsRed, "Local Is Red", 5, 0);
-    check(g, kRemoteIsRed, "Remote Is Red", 5, 1);
-    field(g, 214, 5, 2);
-    g->addWidget(new QLabel("Seed:"), 5, 3);
-    field(g, 251, 5, 4);
-    // The page's fields carry no labels of their own: each says what it shows where the pointer rests.
+        caption(g, player == 0 ? "Local:" : "Remote:", m_fields[kPlayerControls[player][0]], 5 + player, 0);
+    }
+    for (int i = 0; i < 10; ++i)
+        caption(g, columns[i], m_fields[kPlayerControls[0][i]], 4, 1 + i);
+    check(g, kLocalIsRed, "Local Is Red", 7, 1);
+    check(g, kRemoteIsRed, "Remote Is Red", 7, 2);
+    field(g, 214, 7, 4);
+    caption(g, "Channel:", m_fields[214], 7, 3);
+    field(g, 251, 7, 6);
+    caption(g, "Seed:", m_fields[251], 7, 5);
+    // The rows stay together at the top, each caption just over its fields.
+    g->setRowStretch(8, 1);
+    // The tips say the same in words.
     const std::pair<int, const char*> setupTips[] = {{237, "Folder of the log file"},
                                                      {219, "Name of the log file"},
                                                      {217, "Date and time of the game's start"},
@@ -138,21 +182,13 @@ void CSheetLogViewer::Build_() {
                                                      {251, "The game's seed"}};
     for (const auto& [id, tip] : setupTips)
         m_fields[id]->setToolTip(QString::fromUtf8(tip));
-    // The lobby's statistics record, by its fields.
-    const char* const playerTips[10] = {"name",
-                                        "house",
-                                        "person number",
-                                        "statistics: the real number",
-                                        "statistics: the fourth field",
-                                        "statistics: the seventh field",
-                                        "statistics: the second field's first number",
-                                        "statistics: the second field's second number",
-                                        "statistics: the second field's third number",
-                                        "statistics: the second field's fourth number"};
+    const char* const playerTips[10] = {"name",       "house",          "person number", "rating",
+                                        "standing",   "percent",        "games won",     "games drawn",
+                                        "games lost", "games abandoned"};
     for (int player = 0; player < 2; ++player)
         for (int i = 0; i < 10; ++i)
             m_fields[kPlayerControls[player][i]]->setToolTip(
-                QString::fromUtf8(player == 0 ? "Player 1: " : "Player 2: ") +
+                QString::fromUtf8(player == 0 ? "Local player: " : "Remote player: ") +
                 QString::fromUtf8(playerTips[i]));
     m_tabs->addTab(setup, "Setup");
 
@@ -181,6 +217,7 @@ void CSheetLogViewer::Build_() {
     for (auto& [id, button] : m_buttons)
         button->setEnabled(false);
     m_fields[kTargetTurn]->setEnabled(false);
+    m_fields[kTargetTurn]->installEventFilter(new CSelectOnFocus(m_fields[kTargetTurn]));
     m_tabs->addTab(replay, "Replay");
 
     // Server
@@ -212,6 +249,8 @@ void CSheetLogViewer::Build_() {
     }
     m_tabs->addTab(protocol, "Protocol");
 
+    // A size that fits beside the game's window on a screen with room for both; the fields share it.
+    m_window->resize(680, 340);
     // Leaving a page reads its controls back; the page shown writes its fields.
     QObject::connect(m_tabs, &QTabWidget::currentChanged, [this](int index) {
         PageFromControls_(m_activePage);
@@ -262,10 +301,15 @@ void CSheetLogViewer::FromControls() {
 
 void CSheetLogViewer::PageToControls_(int page) {
     CLogViewerPages& p = m_pages;
-    // A text longer than its field shows its start (a login text, a folder), not its end.
+    // A text longer than its field shows its start (a login text, a folder), not its end. A field that
+    // already shows the text is left alone (its selection too), and a turn the user is typing stands until
+    // Execute reads it.
     auto set = [this](int id, const std::string& text) {
-        m_fields[id]->setText(Q(text));
-        m_fields[id]->setCursorPosition(0);
+        QLineEdit* field = m_fields[id];
+        if (field->text() == Q(text) || (id == kTargetTurn && field->isModified()))
+            return;
+        field->setText(Q(text));
+        field->setCursorPosition(0);
     };
     switch (page) {
     case kSetup:
@@ -344,6 +388,7 @@ void CSheetLogViewer::PageFromControls_(int page) {
         const int target = m_fields[kTargetTurn]->text().toInt(&ok);
         if (ok)
             p.m_targetTurn = target;
+        m_fields[kTargetTurn]->setModified(false);
         break;
     }
     case kServer:
@@ -393,6 +438,11 @@ void CSheetLogViewer::OnInitGame() {
     plat::TheEventLoop().PumpMessages();
     RefreshButtons();
     m_fields[kTargetTurn]->setEnabled(true);
+    // The replay's game window opened over the desktop: the sheet comes back in front of it, its target turn
+    // ready for typing.
+    m_window->raise();
+    m_window->activateWindow();
+    m_fields[kTargetTurn]->setFocus(Qt::OtherFocusReason);
     // The game screen is shown while the set-up above still runs: only now do the turn fields take input.
     Log(kLogInfo) << "CSLV: the replay is set up, Execute "
                   << (m_buttons[kExecute]->isEnabled() ? "on" : "off") << std::endl;
@@ -426,6 +476,8 @@ void CSheetLogViewer::OnExecute() {
 
 void CSheetLogViewer::OnNextTurn() {
     m_pages.m_targetTurn = m_pages.m_turn + 1;
+    // The button sets the target, over what was typed.
+    m_fields[kTargetTurn]->setModified(false);
     PageToControls_(kReplay);
     m_window->repaint();
     OnExecute();

@@ -1,14 +1,18 @@
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 #include "platform/core/file_testing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/world/magedlg.h"
@@ -27,8 +31,12 @@ struct SReplayLaunch : ILogViewerLaunch, ILogViewerResult {
     bool LaunchReplay(MV::SServerPlayData&, MV::SChallengeData&, const std::string& name) override {
         player = name;
         sheet.SetUpGame(client);
+        if (onLaunch)
+            onLaunch();
         return true;
     }
+    // What the game window does as it opens.
+    std::function<void()> onLaunch;
     void SendVictory() override { results.push_back("victory"); }
     void SendDefeat() override { results.push_back("defeat"); }
     void SendDraw() override { results.push_back("draw"); }
@@ -156,13 +164,79 @@ TEST_F(SheetLogViewerTest, SingleLineFieldsAreCentredButNumbersAndTheLoginTexts)
         EXPECT_EQ(sheet.Field(c.id)->alignment() & Qt::AlignHorizontal_Mask, c.horizontal) << c.id;
 }
 
-// The Setup page's fields have no labels beside them: each one says what it shows in its tip.
+// Each Setup field also says what it shows in its tip.
 TEST_F(SheetLogViewerTest, EverySetupFieldSaysWhatItShows) {
     CSheetLogViewer sheet;
     for (int id : {237, 219, 217, 212, 232, 234, 216, 214, 251, 224, 222, 223, 229, 228, 225,
                    230, 226, 227, 231, 243, 241, 242, 248, 247, 244, 249, 245, 246, 250})
         EXPECT_FALSE(sheet.Field(id)->toolTip().isEmpty()) << id;
-    EXPECT_EQ(sheet.Field(241)->toolTip().toStdString(), "Player 2: house");
+    EXPECT_EQ(sheet.Field(241)->toolTip().toStdString(), "Remote player: house");
+}
+
+// The Setup page as a player reads it: every field is named by a caption on the page, left of it in its
+// row or above it in its column; a player's statistics field by both, whose row and which figure.
+TEST_F(SheetLogViewerTest, EverySetupFieldIsNamedByACaption) {
+    CSheetLogViewer sheet;
+    sheet.Widget()->resize(760, 320);
+    sheet.Widget()->show();
+    QCoreApplication::processEvents();
+    QWidget* page = sheet.Field(237)->parentWidget();
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    // The caption nearest the field on its left in its row, or above it in its column; empty when none.
+    auto leftOf = [&](QWidget* field) {
+        const QRect f = field->geometry();
+        QLabel* best = nullptr;
+        for (QLabel* label : labels) {
+            const QRect l = label->geometry();
+            if (label->isVisible() && l.right() < f.left() && l.top() <= f.center().y() &&
+                l.bottom() >= f.center().y() && (!best || l.right() > best->geometry().right()))
+                best = label;
+        }
+        return best ? best->text().toStdString() : std::string();
+    };
+    auto above = [&](QWidget* field) {
+        const QRect f = field->geometry();
+        QLabel* best = nullptr;
+        for (QLabel* label : labels) {
+            const QRect l = label->geometry();
+            if (label->isVisible() && l.bottom() < f.top() && l.left() <= f.center().x() &&
+                l.right() >= f.center().x() && (!best || l.bottom() > best->geometry().bottom()))
+                best = label;
+        }
+        return best ? best->text().toStdString() : std::string();
+    };
+    struct Case {
+        int id;
+        const char* left;  // null: none needed
+        const char* above; // null: none needed
+    };
+    const Case cases[] = {
+        {237, "Folder:", nullptr},    {219, "File:", nullptr},       {217, nullptr, "Started"},
+        {212, nullptr, "Game kind"},  {232, nullptr, "Map"},         {234, nullptr, "Challenge, board"},
+        {216, nullptr, "Clock"},      {214, "Channel:", nullptr},    {251, "Seed:", nullptr},
+        {224, "Local:", "Name"},      {222, "Local:", "House"},      {223, "Local:", "Person"},
+        {229, "Local:", "Rating"},    {228, "Local:", "Standing"},   {225, "Local:", "Percent"},
+        {230, "Local:", "Won"},       {226, "Local:", "Drawn"},      {227, "Local:", "Lost"},
+        {231, "Local:", "Abandoned"}, {243, "Remote:", "Name"},      {241, "Remote:", "House"},
+        {242, "Remote:", "Person"},   {248, "Remote:", "Rating"},    {247, "Remote:", "Standing"},
+        {244, "Remote:", "Percent"},  {249, "Remote:", "Won"},       {245, "Remote:", "Drawn"},
+        {246, "Remote:", "Lost"},     {250, "Remote:", "Abandoned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget* field = sheet.Field(c.id);
+        ASSERT_NE(field, nullptr);
+        if (c.left) {
+            EXPECT_EQ(leftOf(field), c.left);
+        }
+        if (c.above) {
+            EXPECT_EQ(above(field), c.above);
+        }
+    }
+    // The captions of the statistics name what the fields show.
+    sheet.Pages().Engine().GetPlayer(1)->stats.record.counts[3] = 4;
+    sheet.ToControls();
+    EXPECT_EQ(FieldText(sheet, 250), "4") << "the games abandoned, the record's fourth count";
 }
 
 TEST_F(SheetLogViewerTest, ATextLongerThanItsFieldShowsItsStart) {
@@ -265,6 +339,42 @@ TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResu
     EXPECT_EQ(launch.results, std::vector<std::string>{"victory"});
     EXPECT_EQ(client.m_misses, 0);
     EXPECT_EQ(client.m_unexpected, 0);
+}
+
+// Init Game opens the replay's game window, which takes the front of the desktop; the sheet comes back in
+// front of it with its target turn ready: what the player types next is the turn to replay to.
+TEST_F(SheetLogViewerTest, AfterInitGameTheTargetTurnTakesTheTyping) {
+    CSheetLogViewer sheet;
+    CLogReplayClient client({m_log.recording.groups});
+    SReplayLaunch launch(sheet, client);
+    QWidget game;
+    game.resize(800, 600);
+    launch.onLaunch = [&game] {
+        game.show();
+        game.raise();
+        game.activateWindow();
+        QCoreApplication::processEvents();
+    };
+    sheet.SetLaunch(&launch);
+    sheet.Widget()->show();
+    Open(sheet);
+    sheet.SetCurrentPage(1);
+    sheet.Button(CSheetLogViewer::kInitGame)->click();
+    Drain();
+    EXPECT_TRUE(game.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), sheet.Widget());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, sheet.Field(CSheetLogViewer::kTargetTurn));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
+    QApplication::sendEvent(focused, &press);
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTargetTurn), "4") << "the typed turn replaces the shown one";
+    // The replay's refreshes while the player types leave the typed turn as it is, until Execute reads it.
+    sheet.ToControls();
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTargetTurn), "4");
+    sheet.Button(CSheetLogViewer::kExecute)->click();
+    Drain();
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTurn), "4");
+    game.hide();
 }
 
 TEST_F(SheetLogViewerTest, ReturnWithoutAResultGoesBackToTheLobby) {

@@ -31,9 +31,9 @@ int CComputerGameDialogs::AskInitiative() {
 }
 
 bool StartComputerGame(CKestraneDoc& doc, IComputerGameQuestions& questions) {
-    // Not ranked: the options keep their defaults.
-    auto challenge =
-        std::make_unique<MV::SChallengeData>(doc.GetLogin(), "Contents", kComputerChannel, -1, 0);
+    // Not ranked: the options keep their defaults. The terms name the computer as the opponent, as the game
+    // then does: the compose dialog is headed with the opponent's name, not the player's own.
+    auto challenge = std::make_unique<MV::SChallengeData>(kComputerNick, "Contents", kComputerChannel, -1, 0);
     if (questions.ComposeChallenge(*challenge) != kComposeOK)
         return false;
     int choice = questions.AskInitiative();

@@ -96,7 +96,8 @@ TEST_F(StartComputerGameTest, TheAnswersMakeTheSessionOrNothing) {
         }
         ASSERT_EQ(before, after);
         EXPECT_EQ(started, c.started);
-        EXPECT_EQ(questions.seenLogin, "Rowan");
+        // The terms the compose dialog shows are headed with the opponent, the computer.
+        EXPECT_EQ(questions.seenLogin, kComputerNick);
         EXPECT_EQ(questions.seenRealm, "Contents");
         EXPECT_EQ(questions.seenChannel, kComputerChannel);
         EXPECT_EQ(questions.seenMapKind, -1);

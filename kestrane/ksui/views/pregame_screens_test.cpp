@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/ksui/views/login_text.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
@@ -14,6 +16,7 @@
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 
@@ -74,6 +77,8 @@ public:
 private:
     std::function<void()> m_onEnter;
 };
+
+using PanelButtonsTest = orbtest::KestraneAppTest;
 
 class PregameTest : public ::testing::Test {
 protected:
@@ -266,6 +271,56 @@ TEST_F(PregameTest, TheSplashTrainerButtonStartsTheTutorialAndKeepsTheSplash) {
     EXPECT_FALSE(m_manager->IsReleasePending(kScreenSplash));
     EXPECT_TRUE(m_boxes.Boxes().empty());
     m_doc.ClearSession();
+}
+
+// The splash and login screens as the program shows them in its frame: the buttons of each panel are one
+// width, side by side in one column inside the panel, none reaching past the others to the window's edge.
+TEST_F(PanelButtonsTest, EveryButtonOfAPanelIsAsWideAsTheOthersAndInsideIt) {
+    ASSERT_TRUE(orbtest::WriteGeneratedArt(
+        home, {"bin/bitmaps/buttons/", "bin/bitmaps/intrface/intro/", "bin/bitmaps/deck/house/"}));
+    ASSERT_TRUE(RegisterScreenLayout() || GetLayoutRect(CKSSplashView::kLogin, 0));
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<CKSSplashView>(); };
+    screens.others = [](int index) { return MakePregameScreen(index); };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    struct Case {
+        int screen;
+        std::vector<int> buttons;
+    };
+    const Case cases[] = {
+        {kScreenSplash,
+         {CKSSplashView::kLogin, CKSSplashView::kCreateAccount, CKSSplashView::kTrainer,
+          CKSSplashView::kExit}},
+        {kScreenLogin, {CKSLoginView::kContinue, CKSLoginView::kHelp, CKSLoginView::kBack}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(app.GetSwapVwManager()->SwitchTo(c.screen, false));
+        auto* view = dynamic_cast<CKSSwapView*>(app.GetSwapVwManager()->GetSwapVw(c.screen));
+        ASSERT_NE(view, nullptr);
+        // The panel stands at the window's right edge (an 800 x 600 client area).
+        const CRect window = view->GetClientRect();
+        ASSERT_EQ(window.Size(), CSize(800, 600));
+        std::vector<CRect> placed;
+        for (int id : c.buttons) {
+            plat::Window* button = view->GetDlgItem(id);
+            ASSERT_NE(button, nullptr) << id;
+            CRect at = button->GetWindowRect();
+            view->ScreenToClient(at);
+            placed.push_back(at);
+        }
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(c.buttons[i]);
+            EXPECT_EQ(placed[i].Width(), placed[0].Width());
+            EXPECT_EQ(placed[i].left, placed[0].left);
+            EXPECT_GE(placed[i].left, window.right - 200) << "inside the panel";
+            EXPECT_LT(placed[i].right, window.right - 8) << "a margin to the window's edge";
+            if (i > 0) {
+                EXPECT_GT(placed[i].top, placed[i - 1].bottom) << "below the one above, apart from it";
+            }
+        }
+    }
+    EXPECT_TRUE(presenter.Boxes().empty()) << presenter.Boxes().front().text;
 }
 
 } // namespace

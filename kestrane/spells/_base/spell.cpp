@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "pombrel/ptdata/config_switches.h"
 
@@ -136,6 +137,16 @@ std::string CSpell::GetName() const {
     if (GetNameId() != 0)
         return GetCardManager().GetCardField(GetNameId(), kCardTextHelperName);
     return {};
+}
+
+std::string SpellLogName(const CSpell* spell) {
+    if (!spell)
+        return {};
+    if (std::string name = spell->GetName(); !name.empty())
+        return name;
+    if (const int terrain = spell->GetTerrain(); terrain >= kTerrainPlains && terrain <= kTerrainBarren)
+        return GetTerrainName(terrain);
+    return "<" + std::to_string(spell->GetId()) + ">";
 }
 
 void CSpell::CopyCostFrom(CSpell* other) {

@@ -33,6 +33,11 @@ std::string SpellRefText(const SSpellRef& ref);
 // False (the reference left as it was) unless the text is exactly that form.
 bool ReadSpellRef(const std::string& text, SSpellRef& ref);
 
+class CSpell;
+// How the log names a spell: its name; a nameless terrain by its terrain ("Lava"); any other nameless
+// spell by its id in angle brackets, as the journal does ("<4156>"). Empty only for no spell.
+std::string SpellLogName(const CSpell* spell);
+
 class CSpell : public PT::CRefCount, public BPublisher, public MV::TInstanceIndex<CSpell> {
 public:
     CSpell();

@@ -219,6 +219,9 @@ public:
     // 3 the owner of the speaking object, 4 the opponent of the local player.
     virtual void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) = 0;
     virtual void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) = 0;
+    // A line of the message log that tells the local player what the game did to the player's own (a minion
+    // that died outside a battle, a move of the orders that could not be made); shown here, never sent.
+    virtual void TellPlayer(const std::string& text) = 0;
     virtual void ChatDisplayOp(int op) = 0;
     // A structure's pane shows its novices, its mana and its owner: redraw it when the structure is the one
     // shown; close it when the structure leaves its square.

@@ -93,21 +93,41 @@ void MoveGroupToOffBoardSquare(CGroup* group) {
     group->KickAll(nullptr, nullptr, 4, nullptr);
 }
 
-CGroup* HopGroupAcross(CGroup* group, CSquare* to, int cardId, int soundId) {
+namespace {
+
+// The log's name of the card a hop is made for: its name, or its id as the journal writes a nameless one.
+std::string CardLogName(int cardId) {
+    const std::string& name = GetCardManager().GetCardName(cardId);
+    return name.empty() ? "<" + std::to_string(cardId) + ">" : name;
+}
+
+// A spell's hop is logged under the card whose picture it shows, else under the spell's own name.
+std::string SpellCardLogName(const CSpell* spell) {
+    const std::string& name = GetCardManager().GetCardName(spell->GetArtId());
+    return name.empty() ? SpellLogName(spell) : name;
+}
+
+CGroup* HopAcross_(CGroup* group, CSquare* to, const std::string& cardName, int soundId) {
     if (!group || !to)
         return nullptr;
     CSquare* from = group->GetSquare();
     if (!HopGroupOffBoard(group, 0) || !HopGroupOnBoard(group, to, nullptr, 0))
         return nullptr;
-    Log(kLogInfo) << "HopAcross[" << GetCardManager().GetCardName(cardId) << "]: " << GroupNameText(group)
-                  << " from " << SquareText(from) << " to " << SquareText(to) << "." << std::endl;
+    Log(kLogInfo) << "HopAcross[" << cardName << "]: " << GroupNameText(group) << " from " << SquareText(from)
+                  << " to " << SquareText(to) << "." << std::endl;
     if (soundId != 0)
         PlayGameSound(to, soundId);
     return group;
 }
 
+} // namespace
+
+CGroup* HopGroupAcross(CGroup* group, CSquare* to, int cardId, int soundId) {
+    return HopAcross_(group, to, CardLogName(cardId), soundId);
+}
+
 CGroup* HopSpellGroupAcross(CGroup* group, CSquare* to, CSpell* spell, int soundId) {
-    if (!spell || !HopGroupAcross(group, to, spell->GetArtId(), soundId))
+    if (!spell || !HopAcross_(group, to, SpellCardLogName(spell), soundId))
         return nullptr;
     ShowSpellCard(spell, to);
     return group;
@@ -115,7 +135,7 @@ CGroup* HopSpellGroupAcross(CGroup* group, CSquare* to, CSpell* spell, int sound
 
 namespace {
 
-CGroup* HopInto_(CGroup* group, CGroup* target, int cardId, CSpell* spell) {
+CGroup* HopInto_(CGroup* group, CGroup* target, const std::string& cardName, CSpell* spell) {
     // Groups join as they merge on a square: one controller, both mergeable, room for both.
     if (!group || !target || group == target || group->GetController() != target->GetController() ||
         !group->IsMergeable() || !target->IsMergeable() || !group->CanJoin(target))
@@ -124,8 +144,8 @@ CGroup* HopInto_(CGroup* group, CGroup* target, int cardId, CSpell* spell) {
     PrintTarget(line, group);
     line << " to ";
     PrintTarget(line, target);
-    Log(kLogInfo) << "HopInto[" << GetCardManager().GetCardName(cardId) << "]: " << GroupNameText(group)
-                  << " from " << line.str() << "." << std::endl;
+    Log(kLogInfo) << "HopInto[" << cardName << "]: " << GroupNameText(group) << " from " << line.str() << "."
+                  << std::endl;
     if (spell)
         ShowSpellCard(spell, group->GetSquare());
     group->JoinInto(target);
@@ -137,11 +157,11 @@ CGroup* HopInto_(CGroup* group, CGroup* target, int cardId, CSpell* spell) {
 } // namespace
 
 CGroup* HopGroupInto(CGroup* group, CGroup* target, int cardId) {
-    return HopInto_(group, target, cardId, nullptr);
+    return HopInto_(group, target, CardLogName(cardId), nullptr);
 }
 
 CGroup* HopSpellGroupInto(CGroup* group, CGroup* target, CSpell* spell) {
-    return spell ? HopInto_(group, target, spell->GetArtId(), spell) : nullptr;
+    return spell ? HopInto_(group, target, SpellCardLogName(spell), spell) : nullptr;
 }
 
 int DispelGroupSpellsOf(YDCreature* minion, CSpell* exceptSpell, int weight) {

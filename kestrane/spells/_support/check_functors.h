@@ -73,6 +73,22 @@ template <PlayerMatchName kChoice> struct TCheckStructureWhose {
     }
 };
 
+// The candidate square holds a keep or a town, a colony among them, whose owner matches the choice code
+// against the spell's controller; a keep's tower counts as its keep, which covers it. No candidate passes.
+template <PlayerMatchName kChoice> struct TCheckKeepOrTownWhose {
+    bool operator()(const CSpell* spell, CSpellTarget* candidate) const {
+        if (!candidate)
+            return true;
+        const auto* square = dynamic_cast<const CSquare*>(candidate);
+        if (const CSquare* keep = square ? square->GetFootprintKeepSquare() : nullptr)
+            square = keep;
+        if (!square || (square->GetStructureKind() & (kStructureKeep | kStructureAnyTown)) == 0)
+            return false;
+        const CRecruitFactory* structure = square->GetStructure();
+        return structure && PlayerMatchesChoice(kChoice, spell->GetController(), structure->GetOwner());
+    }
+};
+
 // The spell's minion has melee and missile attacks as required: 1 some, 0 none, -1 either.
 template <int kMelee, int kMissile> struct TCheckAttacks {
     bool operator()(const CSpell* spell, CSpellTarget*) const {

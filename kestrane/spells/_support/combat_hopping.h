@@ -85,6 +85,16 @@ public:
     void OnAllCombatOver() override {
         if (!this->GetReturnSquare())
             return;
+        // The group fell in the battle, its last death heard by no spell on the square (a group that lost
+        // all its minions leaves the board before they leave the game): the spell ends now, before the dead
+        // groups are cleared away and the group with them.
+        if (m_createdGroup && !this->GetAwayGroup() && !GroupHasLivingMinion(m_createdGroup)) {
+            TCountedRef<CSpell> keep(this);
+            m_createdGroup = nullptr;
+            this->SetReturnSquare(nullptr);
+            this->Dispel();
+            return;
+        }
         // Kept out this phase (its square was taken): the group is still away and simply waits on.
         if (!this->GetAwayGroup())
             this->HopOff();

@@ -151,6 +151,30 @@ TEST_F(CombatHopping, TheSpellEndsWithTheGroupsLastMinion) {
     EXPECT_EQ(Group()->GetSquare(), m_world.Square(kKeep)) << "nothing is left to take away";
 }
 
+// Driven from the structure's square in the battle, the group falls where no spell of the square hears it:
+// the spell ends when all combat is over, before the dead group is cleared away with the spell still
+// holding it.
+TEST_F(CombatHopping, TheSpellEndsWithAGroupThatFellAwayFromItsSquare) {
+    CSentryHopper* spell = Cast(0, 1);
+    m_world.PlaceRecruits(0, {5, 6}, 1);
+    Phase(ON_PRE_COMBAT_PHASE);
+    CGroup* militia = Group();
+    ASSERT_EQ(m_world.Square(kKeep)->GetGroup(), militia);
+    CSquare* elsewhere = m_world.Square(CPoint(8, 8));
+    m_world.Square(kKeep)->RemoveGroup(militia);
+    militia->SetSquare(elsewhere);
+    elsewhere->AddGroup(militia);
+    for (YDCreature* m = militia->GetFirstMinion(); m;) {
+        YDCreature* next = m->GetNext();
+        m->Kick(nullptr, nullptr, kKillInCombat);
+        m = next;
+    }
+    EXPECT_FALSE(spell->IsDispelled()) << "no death reached the square";
+    Phase(ON_ALL_COMBAT_OVER);
+    EXPECT_TRUE(spell->IsDispelled());
+    EXPECT_EQ(Group(), nullptr) << "the spell lets go of the dead group";
+}
+
 TEST_F(CombatHopping, ADispelKillsAWaitingGroupButLeavesAFightingOneOnTheBoard) {
     CSentryHopper* spell = Cast(0, 1);
     CGroup* waiting = Group();

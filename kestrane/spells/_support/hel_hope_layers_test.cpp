@@ -143,7 +143,8 @@ TEST(HelHopeLayers, WrackIfRefusesLaterSpellsOfItsMask) {
     }
 }
 
-// Flying for the minions of the spell's controller only; a world spell asked without a minion grants none.
+// Flying, and with it every terrain, for the minions of the spell's controller only; a world spell asked
+// without a minion grants none.
 TEST(HelHopeLayers, TerrainWalkIfReachesOnlyTheMinionsThePredicateAccepts) {
     using CFriendlyFlight = THelper<
         4980, 0,
@@ -157,7 +158,7 @@ TEST(HelHopeLayers, TerrainWalkIfReachesOnlyTheMinionsThePredicateAccepts) {
     TCountedRef<CSpell> flight(CastSpell(new CFriendlyFlight(world.Red()), nullptr, 0));
     ASSERT_TRUE(flight);
     EXPECT_TRUE(red->QueryFlag(kWalkFlying));
-    EXPECT_FALSE(red->QueryFlag(kWalkSwimming)) << "only the bits of the mask";
+    EXPECT_TRUE(red->QueryFlag(kWalkSwimming)) << "flying crosses every terrain";
     EXPECT_FALSE(blue->QueryFlag(kWalkFlying));
     EXPECT_FALSE(neutral->QueryFlag(kWalkFlying));
     int value = 0;

@@ -9,8 +9,9 @@
 #include "orbhold/selements/walk.h"
 
 // Grants the walk bits of the mask (1 desert walk, 2 swimming, 4 climbing, 8 swamp walk, 16 flame walk,
-// 32 flying): on a minion to the minion, on a square or the world to every minion there. It never takes an
-// ability that another spell granted, and never asks the chain.
+// 32 flying): on a minion to the minion, on a square or the world to every minion there. Flying grants all
+// six, so that a minion that flies crosses every terrain unharmed, as the cards that give it say. It never
+// takes an ability that another spell granted, and never asks the chain.
 template <WalkKindName kWalkMask, class Chain> class TTerrainWalk : public Chain {
 public:
     using Chain::Chain;
@@ -32,7 +33,7 @@ public:
     virtual bool WalkAppliesTo(YDCreature*) { return true; }
 
     void GrantWalk(int* value, YDCreature* minion, int bit) {
-        if ((kWalkMask & bit) != 0 && WalkAppliesTo(minion))
+        if ((kWalkMask & (bit | kWalkFlying)) != 0 && WalkAppliesTo(minion))
             *value |= 1;
     }
 };

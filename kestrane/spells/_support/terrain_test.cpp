@@ -11,6 +11,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/terrain_rules.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/services/terrain_spell.h"
@@ -24,6 +25,8 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/terrain_kinds.h"
 #include "mirovane/mvutilities/randomizer.h"
+#include "orbhold/selements/walk.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -137,6 +140,61 @@ TEST_F(Terrain, EveryKindHasItsHelperNumbersAndMoveRule) {
         m->GetNext()->GetNext()->Kick(nullptr, nullptr, 4);
         EXPECT_TRUE(inside->CanStep(world.Square(5, 5), world.Square(6, 5)));
         EXPECT_EQ(world.Game().Random().GetRollCount(), rolls) << "terrains draw nothing";
+    }
+}
+
+// The words the player reads of each terrain (tips, the message log, the help) tell the rules above.
+TEST_F(Terrain, TheWordsOfEveryKindTellItsRules) {
+    for (const STerrainCase& c : kTerrains) {
+        SCOPED_TRACE(Name(c));
+        const STerrainRules* rules = FindTerrainRules(c.kind);
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(rules->walkMask, c.walkMask);
+        EXPECT_EQ(rules->immunityMask, c.immunityMask);
+        EXPECT_EQ(rules->kills, c.effect == kKills);
+        EXPECT_EQ(rules->damage, c.effect == kKills ? 0 : c.effect);
+        EXPECT_EQ(*rules->death != '\0', c.effect != 0) << "a terrain that kills says how";
+        EXPECT_NE(*rules->noun, '\0');
+    }
+    for (int kind : {-1, 8, 9, 13})
+        EXPECT_EQ(FindTerrainRules(kind), nullptr) << kind;
+}
+
+// A minion a terrain kills outside a battle is told in its player's message log, with what killed it, and the
+// log names the terrain in the line of its death.
+TEST_F(Terrain, ADeathByTerrainIsSaidAndLoggedWithItsCause) {
+    struct Case {
+        int kind;
+        const char* said;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {kTerrainLava, "burnt to death on the lava.", ":spell Lava"},
+        {kTerrainVolcano, "burnt to death on the volcano.", ":spell Volcano"},
+        {kTerrainDesert, "died of the desert's heat.", ":spell Desert"},
+        {kTerrainVoid, "was lost in the void.", ":spell Void"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        CTestWorld world;
+        CGroup* group = world.PlaceGroup(0, {5, 5}, {Monster(1, 1)});
+        GrantWalk(group->GetFirstMinion(), kWalkClimbing);
+        orbtest::LogCapture log(kLogInfo);
+        world.Presenter().ClearCalls();
+        ASSERT_TRUE(SetSquareTerrain(world.Square(5, 5), c.kind, world.Neutral(), 0, false));
+        world.Neutral()->RaiseEvent(ON_POST_COMMENCE_PHASE);
+        ASSERT_FALSE(group->GetFirstMinion() && group->GetFirstMinion()->IsAlive());
+        const std::vector<std::string>& said = world.Presenter().Told();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("Your ", 0), 0u) << said[0];
+        EXPECT_EQ(said[0].substr(said[0].size() - std::string(c.said).size()), c.said);
+        std::string dies;
+        for (const std::string& line : log.Bodies())
+            if (line.find(" dies") != std::string::npos)
+                dies = line;
+        // The card data of a test names no card: the nameless terrain goes by its kind.
+        ASSERT_GE(dies.size(), std::string(c.logged).size()) << dies;
+        EXPECT_EQ(dies.substr(dies.size() - std::string(c.logged).size()), c.logged) << dies;
     }
 }
 

@@ -96,13 +96,13 @@ using HBleakIsleGroup = THelper<
     4272, 210,
     TTerrainWalk<kWalkSwimming, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>;
 
-// On a player's town: the group there learns to swim, the squares beside it become Water, and
+// On a player's keep or town: the group there learns to swim, the squares beside it become Water, and
 // every recruit made there swims and loses a level.
 class SBleakIsle final
     : public THasHelper<
           HBleakIsleGroup::kId,
           TCheckReq<
-              TCheckStructureWhose<kMatchSide>,
+              TCheckKeepOrTownWhose<kMatchSide>,
               TPaveArea<kGatherAdjacent, kTerrainWater,
                         TCastOnGroup<SGroupAlways, SCastGroupOnce,
                                      TMakeGroupSpell<HBleakIsleGroup::kId, kOwnTargetType>,

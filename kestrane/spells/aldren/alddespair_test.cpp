@@ -232,9 +232,9 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
 
 namespace {
 
-// Only on a player's town or colony, either player's; never on a keep, the neutral one's town or an empty
+// Only on a player's keep, town or colony, either player's; never on the neutral one's town or an empty
 // square.
-TEST(DespairCards, BleakIsleWantsAPlayersTown) {
+TEST(DespairCards, BleakIsleWantsAPlayersKeepOrTown) {
     struct SCase {
         int owner; // -1: no structure
         int kind;
@@ -242,7 +242,7 @@ TEST(DespairCards, BleakIsleWantsAPlayersTown) {
     };
     for (const SCase& c :
          {SCase{0, kStructureTown, true}, SCase{1, kStructureTown, true}, SCase{1, kStructureColony, true},
-          SCase{0, kStructureKeep, false}, SCase{2, kStructureTown, false}, SCase{-1, 0, false}}) {
+          SCase{0, kStructureKeep, true}, SCase{2, kStructureTown, false}, SCase{-1, 0, false}}) {
         SCardWorld w;
         if (c.owner >= 0)
             w.world.BuildStructure(c.owner, {5, 5}, c.kind);

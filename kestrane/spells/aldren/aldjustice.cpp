@@ -58,7 +58,7 @@ using HGolem = THelper<4149, 0,
                                       ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 class SGolem final
-    : public TCheckReq<TCheckAdjIter<TCheckStructureWhose<kMatchSame>, kGatherSurrounding, 0, 1, 1>,
+    : public TCheckReq<TCheckAdjIter<TCheckKeepOrTownWhose<kMatchSame>, kGatherSurrounding, 0, 1, 1>,
                        TAddOneSpell<TMakeSpell<HGolem::kId, kOwnTargetType>,
                                     TCreateMonsterGroup<
                                         1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,

@@ -117,8 +117,8 @@ TEST(JusticeCards, DrachasSphereFliesTheGroupAndSoftensMissiles) {
     EXPECT_EQ(Loss(m, nullptr, 3, 2), 3);
 }
 
-// Beside a town or colony of the caster; a keep is no town.
-TEST(JusticeCards, GolemStandsBesideTheCastersOwnTowns) {
+// Beside a keep, town or colony of the caster.
+TEST(JusticeCards, GolemStandsBesideTheCastersOwnKeepsAndTowns) {
     struct SCase {
         int owner;
         int kind;
@@ -127,7 +127,7 @@ TEST(JusticeCards, GolemStandsBesideTheCastersOwnTowns) {
     };
     for (const SCase& c : {SCase{0, kStructureTown, {6, 6}, true}, SCase{0, kStructureTown, {5, 6}, true},
                            SCase{0, kStructureColony, {4, 5}, true}, SCase{0, kStructureTown, {5, 5}, false},
-                           SCase{0, kStructureTown, {7, 7}, false}, SCase{0, kStructureKeep, {6, 6}, false},
+                           SCase{0, kStructureTown, {7, 7}, false}, SCase{0, kStructureKeep, {6, 6}, true},
                            SCase{1, kStructureTown, {6, 6}, false}}) {
         SCardWorld w;
         w.world.BuildStructure(c.owner, {5, 5}, c.kind);

@@ -63,8 +63,6 @@ constexpr int kShownHere = 20;
 constexpr int kAppealRecruits = 4;
 // The turns an airship stays aloft between landings.
 constexpr int kAirshipTurns = 10;
-constexpr WalkKindName kAirshipWalks =
-    kWalkDesert | kWalkSwimming | kWalkClimbing | kWalkSwamp | kWalkFlame | kWalkFlying;
 // The turns Boret'hu's Influence lasts.
 constexpr int kInfluenceTurns = 2;
 // The armor points among a minion's stats.
@@ -112,7 +110,7 @@ using PAppealRecruits = TGriAnd<TCreateFixedRecruits<kAppealRecruits, kHouseHope
 // that stands where it is, run by the computer.
 class SAppealToHope final
     : public TCheckReq<
-          TCheckStructureWhose<kMatchSame>,
+          TCheckKeepOrTownWhose<kMatchSame>,
           TCheckReq<TCheckIsEmpty<1>,
                     TAddOneSpell<TMakeGroupSpell<HGroupCantMove::kId, kOwnTargetType>,
                                  TAddOneSpell<TMakeGroupSpell<kAppellantOfHopeId, kOwnTargetType>,
@@ -154,16 +152,14 @@ public:
 // --- Dwarven Airship ---
 
 // A friendly group flies, and so passes every terrain, for ten turns, each landing at a keep or town
-// starting them again; when they run out the whole group is lost. The card grants every terrain ability, not
-// flying alone (docs/decisions.md).
+// starting them again; when they run out the whole group is lost.
 class SDwarvenAirship final
     : public TCheckState<
           kSpellInHand | kSpellPlayed, TCheckIsFriendly<1>,
-          TFinite2<
-              kAirshipTurns,
-              TTerrainWalk<kAirshipWalks, TOnEnterStructure<TSGQSetDuration<kAirshipTurns>,
-                                                            ESpell<CInfectiousCreatureSpell,
-                                                                   kSpellTypeConjuration, kTargetGroup>>>>,
+          TFinite2<kAirshipTurns,
+                   TTerrainWalk<kWalkFlying, TOnEnterStructure<TSGQSetDuration<kAirshipTurns>,
+                                                               ESpell<CInfectiousCreatureSpell,
+                                                                      kSpellTypeConjuration, kTargetGroup>>>>,
           kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckState::TCheckState;
@@ -221,7 +217,7 @@ public:
 // A square beside a keep or town of the caster's becomes a mountain.
 class SNaturalDefenses final
     : public THasHelper<kMountainHelperId,
-                        TCheckReq<TCheckAdjIter<TCheckStructureWhose<kMatchSame>, kGatherAdjacent, 0, 1, 1>,
+                        TCheckReq<TCheckAdjIter<TCheckKeepOrTownWhose<kMatchSame>, kGatherAdjacent, 0, 1, 1>,
                                   TPave<kPaveOnActivate, kTerrainMountain,
                                         ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>,
                                   kWalkNeutral, kWalkRefuse>> {

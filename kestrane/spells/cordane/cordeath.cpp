@@ -159,10 +159,10 @@ public:
     }
 };
 
-// Three flying Furies; only next to a town of the caster.
+// Three flying Furies; only next to a keep or town of the caster.
 class SFuries final
     : public TCheckReq<
-          TCheckAdjIter<TCheckStructureWhose<kMatchSame>, kGatherSurrounding, 0, 1, 1>,
+          TCheckAdjIter<TCheckKeepOrTownWhose<kMatchSame>, kGatherSurrounding, 0, 1, 1>,
           TAddOneSpell<TMakeSpell<HFuries::kId, kOwnTargetType>,
                        TAddOneSpell<TMakeSpell<kFlightId, kTargetGroup>,
                                     TCreateMonsterGroup<

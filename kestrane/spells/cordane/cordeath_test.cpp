@@ -225,13 +225,13 @@ TEST(CorDeathCards, DirePortentStrikesOnce) {
     }
 }
 
-// Only beside a town of the caster (a keep alone, or another player's town, will not do); in combat each
-// Fury kills one enemy and itself, and dies even when no enemy is left to kill.
-TEST(CorDeathCards, FuriesComeBesideTheCastersTownAndDieInTheirCombat) {
+// Only beside a keep or town of the caster (another player's town will not do); in combat each Fury kills
+// one enemy and itself, and dies even when no enemy is left to kill.
+TEST(CorDeathCards, FuriesComeBesideTheCastersKeepOrTownAndDieInTheirCombat) {
     SCardWorld w;
     w.world.Square(3, 3)->CreateKeep(0);
     w.world.Square(8, 3)->CreateTown(1);
-    EXPECT_EQ(w.OnSquare(CardId("Furies"), {3, 4}), nullptr);
+    EXPECT_NE(w.OnSquare(CardId("Furies"), {4, 4}), nullptr) << "beside the keep";
     EXPECT_EQ(w.OnSquare(CardId("Furies"), {8, 4}), nullptr);
     EXPECT_EQ(w.OnSquare(CardId("Furies"), {6, 8}), nullptr);
     w.world.Square(6, 7)->CreateTown(0);

@@ -59,7 +59,7 @@ class SBleakIsleII final
     : public THasHelper<
           kBleakIsleGroupId,
           TCheckReq<
-              TCheckStructureWhose<kMatchSide>,
+              TCheckKeepOrTownWhose<kMatchSide>,
               TPaveArea<kGatherAdjacent, kTerrainWater,
                         TCastOnGroup<SGroupAlways, SCastGroupOnce,
                                      TMakeGroupSpell<kBleakIsleGroupId, kOwnTargetType>,

@@ -164,7 +164,7 @@ public:
 // enemy stands beside it; no enemy recruits may enter.
 class SCitizensMilitia final
     : public TCheckReq<
-          TCheckStructureWhose<kMatchSide>,
+          TCheckKeepOrTownWhose<kMatchSide>,
           TCantEnter<TTestGroup<kMatchOther, kClassAnyRecruit>,
                      TWhileOwned<TOwnerSentry<
                          kChooseTargetController,

@@ -1,5 +1,6 @@
 // The hope cards of the second set on the test world: one scenario each, with the edges that can go wrong.
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -105,12 +106,13 @@ TEST(VesHopeCards, ChaliceOfHopeSetsEveryNovicePeriodToOneForFourTurns) {
 
 // Four Hope swordsmen of level 0 for the town's owner, off the board; an orthogonal enemy calls them in, a
 // diagonal one does not, a friendly group on the square keeps them out; enemy recruits cannot enter the
-// town's square, monsters can; refused on a neutral town and on a keep.
+// town's square, monsters can; refused on a neutral town, taken on a player's keep.
 TEST(VesHopeCards, CitizensMilitiaDefendsTheStructureWhenAnEnemyStandsBeside) {
-    for (const auto& [owner, kind] : {std::pair{2, kStructureTown}, std::pair{1, kStructureKeep}}) {
+    for (const auto& [owner, kind, taken] :
+         {std::tuple{2, kStructureTown, false}, std::tuple{1, kStructureKeep, true}}) {
         SCardWorld w;
         w.world.BuildStructure(owner, {5, 5}, kind);
-        EXPECT_EQ(w.OnSquare(CardId("Citizens' Militia"), {5, 5}), nullptr) << owner << " " << kind;
+        EXPECT_EQ(w.OnSquare(CardId("Citizens' Militia"), {5, 5}) != nullptr, taken) << owner << " " << kind;
     }
     struct SCase {
         const char* name;

@@ -20,7 +20,7 @@ constexpr CSize kRemoveTemplateSize(302, 276);
 
 // String resource 790.
 constexpr const char* kNoBrowserText =
-    "Unable to launch your web browser. Please check your browser\\'s configuration.";
+    "Unable to launch your web browser. Please check your browser's configuration.";
 
 int LoadHousePictures() {
     const int loaded = LoadHouseImages();

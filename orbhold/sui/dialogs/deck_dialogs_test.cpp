@@ -204,6 +204,8 @@ TEST_F(DeckDialogTest, RemoveCardsDialogByMode) {
     plat::SetDesktopOpener(previous);
     ASSERT_FALSE(m_presenter.Boxes().empty());
     EXPECT_NE(m_presenter.Boxes().back().text.find("Unable to launch your web browser"), std::string::npos);
+    EXPECT_NE(m_presenter.Boxes().back().text.find("your browser's configuration."), std::string::npos)
+        << "plain words, no escape";
 }
 
 // The file dialog's name field.

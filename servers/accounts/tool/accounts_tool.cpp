@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "servers/accounts/account_store.h"
+#include "servers/accounts/ranking.h"
 
 namespace {
 
@@ -156,7 +157,12 @@ int main(int argc, char** argv) {
             return Usage();
         person.stats = argv[i + 3];
         person.brag = i + 5 == argc ? argv[i + 4] : "";
-        ok = store.SetPerson(login, person, &why);
+        // Counts ranked games could reach only: past them a ranked game would have no room to count.
+        orbsrv::RankStats stats;
+        if (orbsrv::ReadRankStats(person.stats, stats) && !orbsrv::RankStatsInRange(stats, &why))
+            ok = false;
+        else
+            ok = store.SetPerson(login, person, &why);
     } else if (command == "show" && !login.empty() && i + 2 == argc) {
         const orbsrv::PersonInfo person = store.Person(login);
         std::cout << person.badge << "\t" << person.stats << "\t" << person.brag << "\n";

@@ -174,6 +174,19 @@ public:
     RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
 };
 
+// ORBRESULT <#channel> <type>, a player's result sent into a game channel as a channel message, from his
+// server to every other (inside ENCAP): the channel's message reaches only the servers of its members, and
+// every referee must decide the game, the one that records it among them.
+class CommandOrbResult : public Command {
+public:
+    ModuleOrbhold& m_mod;
+    CommandOrbResult(Module* creator, ModuleOrbhold& mod) : Command(creator, "ORBRESULT", 2, 2), m_mod(mod) {
+        flags_needed = FLAG_SERVERONLY;
+    }
+    CmdResult Handle(User* user, const Params& parameters) CXX11_OVERRIDE;
+    RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
+};
+
 // ORBGAME <#channel> <red> <blue>, from the server where a challenge was accepted (inside ENCAP): every
 // server's referee opens the game, and each server tells its own players.
 class CommandOrbGame : public Command {
@@ -340,6 +353,7 @@ public:
     ClientProtocol::EventProvider m_killEvent;
     CommandGmsg m_gmsg;
     CommandOrbGmsg m_orbGmsg;
+    CommandOrbResult m_orbResult{this, *this};
     CommandOrbGame m_orbGame;
     CommandWarden m_warden;
     RefereeTimer m_timer;
@@ -1228,8 +1242,10 @@ public:
                            const MessageDetails& details) CXX11_OVERRIDE {
         if (details.type != MSG_PRIVMSG)
             return;
-        if (target.type == MessageTarget::TYPE_CHANNEL)
+        if (target.type == MessageTarget::TYPE_CHANNEL) {
             OnGameText(user, target.GetName(), details.text);
+            RelayResult(user, target.GetName(), details.text);
+        }
         // A client whose game did not start reports it here; nobody need be in the channel to read it.
         if (target.type == MessageTarget::TYPE_CHANNEL &&
             Lower(target.GetName()) == Lower(m_launchErrorChannel))
@@ -1240,6 +1256,18 @@ public:
     // A private-message text that reached a channel: the referee watches the game's results.
     void OnGameText(User* user, const std::string& channel, const std::string& text) {
         KeepAndAct(RefereeOnGameText(m_referee, channel, AccountOf(user), text));
+    }
+
+    // A result of a player of this server goes to every server's referee, members of the channel there or
+    // not.
+    void RelayResult(User* user, const std::string& channel, const std::string& text) {
+        const int32_t result = ResultToRelay(channel, text);
+        if (IS_LOCAL(user) == NULL || result == 0)
+            return;
+        CommandBase::Params relayed;
+        relayed.push_back(channel);
+        relayed.push_back(ConvToStr(result));
+        ServerInstance->PI->SendEncapsulatedData("*", "ORBRESULT", relayed, user);
     }
 
     ModResult OnUserPreJoin(LocalUser* user, Channel*, const std::string& cname, std::string&,
@@ -1415,6 +1443,14 @@ CmdResult CommandOrbGmsg::Handle(User* user, const Params& parameters) {
     m_mod.DeliverGmsg(user, parameters[0], parameters[1]);
     if (!parameters[0].empty() && parameters[0][0] == '#')
         m_mod.OnGameText(user, parameters[0], parameters[1]);
+    return CMD_SUCCESS;
+}
+
+CmdResult CommandOrbResult::Handle(User* user, const Params& parameters) {
+    if (IS_LOCAL(user) != NULL)
+        return CMD_FAILURE;
+    m_mod.KeepAndAct(
+        RefereeOnRelayedResult(m_mod.m_referee, parameters[0], m_mod.AccountOf(user), parameters[1]));
     return CMD_SUCCESS;
 }
 

@@ -171,6 +171,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A player's brake for the addresses he has not logged in from follows the address's: four times the
+    // free failures, and one back each five first waits.
+    options.brake.playerFreeFailures = 4 * options.brake.freeFailures;
+    options.brake.playerRefillMs = 5 * options.brake.firstWaitMs;
+
     std::ofstream logFile;
     if (!logPath.empty()) {
         logFile.open(logPath, std::ios::app);

@@ -285,9 +285,11 @@ void CBoardPainter::AnchorGroupSprite(CGroup* group, CSquare* square) {
 
 void CBoardPainter::UpdateGroupSprite(CGroup* group, int flags) {
     m_sprites.UpdateGroupSprite(group, flags);
+    m_map.GroupChanged(group);
 }
 
 void CBoardPainter::DestroyGroupSprite(CGroup* group) {
+    m_map.GroupGone(group);
     std::erase(m_running, m_sprites.Find(group));
     m_sprites.DestroyGroupSprite(group);
 }

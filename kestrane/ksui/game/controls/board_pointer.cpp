@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
@@ -18,6 +19,7 @@
 #include "kestrane/services/group_movement.h"
 #include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/move_words.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -76,13 +78,19 @@ void CBoardPointer::OrderGroupMove(CGroup* group, CSquare* target) {
         return;
     }
     const CPoint to = target->GetPos();
-    if (FacingTowards(from, target) < 0) {
+    // A move the group may not make is never ordered (nor sent): it would only bounce when the turn is
+    // carried out.
+    if (FacingTowards(from, target) < 0 || !CanGroupMove(group, from, target)) {
         Log(kLogTrace) << "CMD: move order refused to <" << to.x << ", " << to.y << ">" << std::endl;
         return;
     }
     MoveGroupTo(group, target);
     Log(kLogTrace) << "CMD: move order to <" << to.x << ", " << to.y << ">" << std::endl;
     m_screen.Board().ShowPlannedArrow(from, target);
+    // A square that will hurt the group is said in the message log as well as in the drag's tip.
+    if (const std::string harm = MoveHazard(group, target); !harm.empty())
+        m_screen.Presenter().TellPlayer("Warning: you ordered " + GroupSubjectText(group, false) + " onto " +
+                                        SquareNounText(target) + ". " + harm + ".");
 }
 
 // --- mouse ---

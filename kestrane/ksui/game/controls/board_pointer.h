@@ -137,6 +137,7 @@ public:
     CCreatureBar* GetActiveBar() override { return m_groupBar.get(); }
     CSpellTarget* GetWhirlpool() override;
     CSpellTarget* GetWorldTarget() override;
+    CSquare* StructurePaneSquareAt(CPoint windowPoint) override;
 
     // --- IGroupBarHost ---
     CPlayer* GetLocalPlayer() override { return LocalPlayer_(); }

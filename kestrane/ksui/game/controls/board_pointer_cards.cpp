@@ -158,7 +158,7 @@ void CBoardPointer::ShowRefusal(const std::string& text, CPoint windowPoint) {
     m_screen.SetTimer(kRefusalTipTimer, 3000, [this](plat::MessageTarget*, plat::TimerId id) {
         m_screen.KillTimer(id);
         // A drag's tip that took its place stays.
-        if (CSpellButton::GetDragged() == nullptr)
+        if (CSpellButton::GetDragged() == nullptr && !m_drag.IsDragging())
             ShowTooltip(std::string(), CPoint(0, 0));
     });
 }
@@ -213,6 +213,13 @@ CSpellTarget* CBoardPointer::GetWhirlpool() {
 
 CSpellTarget* CBoardPointer::GetWorldTarget() {
     return m_kernel.GetWorldTarget();
+}
+
+CSquare* CBoardPointer::StructurePaneSquareAt(CPoint windowPoint) {
+    if (!m_rightBar || !m_rightBar->IsOpen() || !m_rightBar->GetVisibleRect().PtInRect(windowPoint))
+        return nullptr;
+    CRecruitFactory* structure = m_novices.GetFactory();
+    return structure ? structure->GetSquare() : nullptr;
 }
 
 // --- the group bar ---

@@ -25,6 +25,10 @@ constexpr CPoint kCancelAt{252, 411};
 
 } // namespace
 
+CRect ChooseMinionButtonRect(int id) {
+    return CRect(id == kChooseMinionHelp ? kHelpAt : kCancelAt, kChooseButtonSize);
+}
+
 CRect ChooseMinionTileRect(int index) {
     const CRect pane = ChooseMinionGroupRect();
     const CSize tile = MinionTileSize();
@@ -95,9 +99,9 @@ CSpellButton* CChooseMinionDialog::GetCardButton() const {
 }
 
 void CChooseMinionDialog::CreateControls() {
-    m_help.Create(this, CRect(kHelpAt, kChooseButtonSize), kChooseMinionHelp,
+    m_help.Create(this, ChooseMinionButtonRect(kChooseMinionHelp), kChooseMinionHelp,
                   plat::WS_CHILD | plat::WS_VISIBLE, "CHOOSEMINION_HELP");
-    m_cancel.Create(this, CRect(kCancelAt, kChooseButtonSize), kChooseMinionCancel,
+    m_cancel.Create(this, ChooseMinionButtonRect(kChooseMinionCancel), kChooseMinionCancel,
                     plat::WS_CHILD | plat::WS_VISIBLE, "CHOOSEMINION_CANCEL");
 }
 

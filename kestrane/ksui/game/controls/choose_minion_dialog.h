@@ -36,6 +36,8 @@ public:
 // Where the spell's card stands in the dialog.
 inline constexpr CPoint kChooseMinionCardAt{253, 22};
 
+// The dialog's Help and Cancel buttons.
+CRect ChooseMinionButtonRect(int id);
 // The tile of the index-th minion in the dialog's group pane (two columns).
 CRect ChooseMinionTileRect(int index);
 // The index of the tile under the point, -1 for none among count tiles.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
@@ -325,6 +328,58 @@ TEST(ChooseMinionTiles, ClicksFindTheTileOfTheMinion) {
 }
 
 // --- the screen's popups, wait state and chat ---
+
+// The game's help buttons without a browser: the box reads as plain words, with no escape left in them.
+TEST_F(GameDialogsTest, TheHelpButtonsBoxWithoutABrowserReadsPlainly) {
+    m_boxesExpected = true;
+    const plat::DesktopOpener before =
+        plat::SetDesktopOpener([](const std::string&, plat::OpenKind) { return false; });
+    FakeSpellHelp help;
+    int mana = kManaStrife;
+    CManaDialog manaDialog(CPoint(400, 300), 0, &mana, &help, &m_parent);
+    orbtest::PostedActions posted;
+    posted.Post([&] {
+        Click(manaDialog, kManaHelp);
+        manaDialog.Confirm();
+    });
+    manaDialog.DoModal();
+    RecordingMenuHost host;
+    CMenuDialog menu(&host, &m_parent);
+    ASSERT_TRUE(menu.IsMenuShown());
+    Click(menu, kMenuHelp);
+    plat::SetDesktopOpener(before);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    for (const auto& box : m_boxes.Boxes())
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')),
+                  "Unable to launch your web browser. Please check your browser's configuration.");
+}
+
+// The choose-minion dialog's words stand clear of what is drawn over its picture: the tiles of a full
+// group, the spell list under them, the spell's card and the two buttons.
+TEST_F(GameDialogsTest, TheChooseMinionWordsStandClearOfTheTilesTheCardAndTheButtons) {
+    const std::string path = FindGameFile(6, "intrface\\game\\ChooseMinionDlg.bm_", "CantFindChooseMinion");
+    CDIB picture;
+    ASSERT_TRUE(picture.Load(path)) << path;
+    std::vector<CRect> covered = {ChooseMinionSpellListRect(), CRect(kChooseMinionCardAt, CSize(105, 149)),
+                                  ChooseMinionButtonRect(kChooseMinionHelp),
+                                  ChooseMinionButtonRect(kChooseMinionCancel)};
+    for (int i = 0; i < kMaxGroupSize; ++i)
+        covered.push_back(ChooseMinionTileRect(i));
+    int words = 0;
+    int hidden = 0;
+    for (int y = 0; y < picture.GetSize().cy; ++y)
+        for (int x = 0; x < picture.GetSize().cx; ++x) {
+            const COLORREF c = picture.GetPixel(CPoint(x, y));
+            // The words' light ink on the dark ground.
+            if (GetRValue(c) < 200 || GetGValue(c) < 180 || GetBValue(c) < 130)
+                continue;
+            ++words;
+            hidden += std::any_of(covered.begin(), covered.end(),
+                                  [x, y](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
+        }
+    EXPECT_GT(words, 300);
+    EXPECT_EQ(hidden, 0) << "of " << words << " pixels of the words";
+}
 
 class ScreenDialogsTest : public GameDialogsTest {
 protected:
@@ -1025,7 +1080,8 @@ TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClose
 
 // The menu's questions, with their texts from the shipped dictionary: a question without a text shows no box
 // and would be taken as Yes.
-TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) {
+// The menu's concession and the window's close alike: No plays on, Yes sends the concession.
+TEST_F(ScreenDialogsTest, ConcedingFromTheMenuOrClosingTheWindowInAnOnlineGameSendsTheConcession) {
     const std::string cache = m_home + "/Cache";
     std::filesystem::create_directories(cache);
     std::filesystem::copy_file(std::string(ORB_SOURCE_DIR) + "/data/Orbhold Messages.xml",
@@ -1036,17 +1092,22 @@ TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) 
     SDictionaryEntries entries({"MenuConcede", "MenuOfferDraw", "MenuOfferedDraw"}, shipped);
     m_world.Kernel().SetPlayMode(EPlayMode::Online);
     struct Case {
+        bool byClose; // the window's close button, as the window manager asks for it
         int answer;
         std::vector<std::string> sent;
     };
-    for (const Case& c : {Case{plat::IDNO, {}}, Case{plat::IDYES, {"42"}}}) {
-        SCOPED_TRACE(c.answer);
+    for (const Case& c : {Case{false, plat::IDNO, {}}, Case{false, plat::IDYES, {"42"}},
+                          Case{true, plat::IDNO, {}}, Case{true, plat::IDYES, {"42"}}}) {
+        SCOPED_TRACE(testing::Message() << (c.byClose ? "close " : "menu ") << c.answer);
         m_boxesExpected = true;
         m_screen->Dialogs().OnMenuButton();
         ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
         m_boxes.Answer(c.answer);
         const size_t before = m_screen->Dialogs().GameMessagesSent().size();
-        Click(*m_screen->Dialogs().GetMenu(), kMenuConcede);
+        if (c.byClose)
+            m_screen->Widget()->close();
+        else
+            Click(*m_screen->Dialogs().GetMenu(), kMenuConcede);
         const std::vector<std::string> sent(m_screen->Dialogs().GameMessagesSent().begin() +
                                                 static_cast<long>(before),
                                             m_screen->Dialogs().GameMessagesSent().end());

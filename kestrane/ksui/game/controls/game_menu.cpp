@@ -145,9 +145,7 @@ bool CMenuDialog::RunCommand(int id) {
         m_host->CloseMenu();
         return true;
     case kMenuHelp:
-        PT::OpenWebLinkOrTell(
-            "HelpGamePlay", 2,
-            "Unable to launch your web browser. Please check your browser\\'s configuration.");
+        PT::OpenWebLinkOrTell("HelpGamePlay", 2, kNoBrowserText);
         m_host->CloseMenu();
         return true;
     case kMenuAbout:

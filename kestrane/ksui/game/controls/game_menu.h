@@ -21,6 +21,9 @@ inline constexpr int kMenuFanfare = 182;
 inline constexpr int kMenuHelp = 183;
 inline constexpr int kMenuAbout = 178;
 inline constexpr int kMenuClose = 180;
+// The box of the game's help buttons (the menu's, the mana choice's) when no browser starts.
+inline constexpr const char* kNoBrowserText =
+    "Unable to launch your web browser. Please check your browser's configuration.";
 
 struct SMenuButtonRow {
     int id;

@@ -44,8 +44,8 @@ void CGameScreen::Detach() {
     m_board.Detach();
 }
 
-bool CGameScreen::CreateScreen(plat::Window* parent) {
-    const uint32_t style = parent ? plat::WS_CHILD | plat::WS_VISIBLE : plat::WS_POPUP | plat::WS_VISIBLE;
+bool CGameScreen::CreateScreen(plat::Window* parent, uint32_t topLevelStyle) {
+    const uint32_t style = parent ? plat::WS_CHILD | plat::WS_VISIBLE : topLevelStyle | plat::WS_VISIBLE;
     if (!Create(parent, CRect(0, 0, 800, 600), 0, style))
         return false;
     m_chat.CreateControls();

@@ -33,8 +33,9 @@ public:
     // The screen's presenter becomes the kernel's, and the board the sprites' host; Detach gives both back.
     void Attach();
     void Detach();
-    // The 800 x 600 top-level window (parent null) or a child of the shell's frame.
-    bool CreateScreen(plat::Window* parent = nullptr);
+    // The 800 x 600 top-level window (parent null), of the style given (by default a borderless pop-up), or
+    // a child of the shell's frame.
+    bool CreateScreen(plat::Window* parent = nullptr, uint32_t topLevelStyle = plat::WS_POPUP);
 
     CMageDlg& Kernel() { return m_kernel; }
     CBoardPainter& Board() { return m_board; }
@@ -49,6 +50,9 @@ public:
     virtual void SendChatLine(const std::string& speaker, const std::string& text, int flags);
     virtual void SendGameMessage(int id);
     virtual void ReturnToLobby();
+    // Whether the game's end-of-game agent tells the player the result of a concession here, also where no
+    // opponent is told of it (none where the program adds nothing).
+    virtual bool TellsGameResult() { return false; }
 
     // Mouse and key input, in window pixels (public so that scripted sessions can drive it).
     void OnLButtonDown(uint32_t flags, CPoint pt) override;

@@ -27,11 +27,13 @@
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
+#include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/services/group_movement.h"
+#include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -51,6 +53,7 @@
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -431,7 +434,7 @@ TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot)
     EXPECT_TRUE(m_screen->Pointer().GetRightBar()->IsOpen());
     EXPECT_TRUE(m_screen->Pointer().GetRightBar()->IsKeep());
     EXPECT_EQ(GetCurrentPane(), m_screen->Pointer().GetRightBar());
-    EXPECT_FALSE(SamePicture(*picture, *before)); // the board slid left under the pane
+    EXPECT_FALSE(SamePicture(*picture, *before)); // the keep is selected
 
     // A click beside the pane closes it and starts no press.
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
@@ -444,7 +447,8 @@ TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot)
     m_screen->OnLButtonDown(plat::MK_LBUTTON, keep);
     m_screen->OnLButtonUp(0, keep);
     ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
-    EXPECT_FALSE(SamePicture(*picture, *selected));
+    // The board picture changes only where the board slides under the pane.
+    EXPECT_EQ(SamePicture(*picture, *selected), !m_screen->Pointer().GetRightBar()->CoversBoard());
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
     EXPECT_TRUE(SamePicture(*picture, *selected));
 
@@ -587,6 +591,47 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
     EXPECT_EQ(novices.Size(), 0u);
     EXPECT_EQ(novices.GetFactory(), nullptr);
+}
+
+// A structure's pane over the right of the board leaves the structure in sight: a keep or a town clear of
+// the pane's place keeps its place (the board does not slide it half off its left edge), one standing under
+// the pane's place slides out from under it, whole. Every place of the board where the structure stands
+// whole in the board view.
+TEST_F(ScreenMouseTest, AStructuresPaneLeavesTheStructureInSight) {
+    int slid = 0;
+    int stayed = 0;
+    for (const bool keep : {true, false})
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int half = keep ? kTileSize.cx : kTileSize.cx / 2;
+                CSquare* square = m_world.Square(x, y);
+                if (!square || square->HasStructure() || square->GetGroup())
+                    continue;
+                const CPoint at = SquareToWindow(square->GetLocalViewPos());
+                const int before = at.x;
+                const CRect pane = RecruitPaneRect();
+                const bool clear = before + half <= pane.left;
+                if (!kBoardViewRect.PtInRect(at) || before - half < kBoardViewRect.left ||
+                    before + half > kBoardViewRect.right || (!clear && before < pane.left))
+                    continue;
+                SCOPED_TRACE(testing::Message() << (keep ? "keep" : "town") << " at " << x << "," << y);
+                ASSERT_NE(m_world.BuildStructure(1, {x, y}, keep ? kStructureKeep : kStructureTown), nullptr);
+                m_screen->Pointer().OpenRightBar(square);
+                ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+                const int after = SquareToWindow(square->GetLocalViewPos()).x;
+                if (clear) {
+                    EXPECT_EQ(after, before) << "clear of the pane, it stays";
+                    ++stayed;
+                } else {
+                    EXPECT_GE(after - half, kBoardViewRect.left) << "whole";
+                    EXPECT_LE(after + half, pane.left) << "out from under the pane";
+                    ++slid;
+                }
+                m_screen->Pointer().CloseRightBar();
+                square->RemoveStructure(true);
+            }
+    EXPECT_GT(slid, 0);
+    EXPECT_GT(stayed, 0);
 }
 
 // Each structure's pane shows the structure's own picture and its title; one that is not the player's shows
@@ -1021,6 +1066,31 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     screen.Detach();
 }
 
+// The chat's "waiting for the opponent" line speaks of the turn whose orders are in: once the next turn's
+// orders open, that turn's line stands below it.
+TEST_F(GameScreenTest, TheWaitingLineIsFollowedByTheNextTurnsLine) {
+    CLockstepGame game(7);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    COrdersDriver blue(99);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(red.CanLocalAct());
+        const int before = red.Turn().Number();
+        screen.Dialogs().OnEndTurn();
+        ASSERT_FALSE(screen.Chat().ChatShown().empty());
+        EXPECT_EQ(screen.Chat().ChatShown().back().speaker, kWaitingForOpponent);
+        blue.PlayTurn(game.BlueKernel());
+        game.Settle();
+        ASSERT_EQ(red.Turn().Number(), before + 1);
+        ASSERT_TRUE(red.Turn().IsOrdering());
+        EXPECT_EQ(screen.Chat().ChatShown().back().text, TurnDelimiterText(before + 1));
+    }
+    screen.Detach();
+}
+
 // The screen's clock texts stand in for the kernel's clocks while it is attached: the kernel's set-up shows
 // them, the opponent's orders start ours, a grace running out ends our orders, and the turn counter follows.
 TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
@@ -1129,3 +1199,49 @@ TEST(GameArtTest, TheGeneratedArtHoldsTheWholeInterfaceTable) {
     ResetBoardArt();
     orbtest::ReleaseArt();
 }
+
+namespace {
+
+// The group bar's ground is the terrain of the square it shows, and no square's once it shows none: the
+// player selects his group and moves it on, turn after turn (the group leaves the square, a battle ends),
+// and the bar never keeps the ground of a square it no longer shows.
+TEST_F(GameScreenTest, TheGroupBarShowsTheGroundOfItsSquareOrNone) {
+    CLockstepGame game(7);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    screen.Board().RedrawAll();
+    COrdersDriver blue(99);
+    CGroupBar* bar = screen.Pointer().GetGroupBar();
+    ASSERT_NE(bar, nullptr);
+    const auto groundOf = [](const CSquare* square) {
+        return std::string("sidebars\\terrain\\") +
+               GetTerrainName(static_cast<EnumTerrain>(square ? square->GetTerrainOverride() : -1)) + ".jpg";
+    };
+    int emptied = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        auto [group, target] = MovableGroup(red);
+        ASSERT_NE(group, nullptr);
+        const CPoint start = SquareToWindow(group->GetSquare()->GetLocalViewPos());
+        const CPoint end = SquareToWindow(target->GetLocalViewPos());
+        screen.OnLButtonDown(plat::MK_LBUTTON, start);
+        screen.OnLButtonUp(0, start);
+        ASSERT_EQ(bar->GetSquare(), group->GetSquare());
+        EXPECT_EQ(bar->GetArtPath(), groundOf(bar->GetSquare()));
+        screen.OnLButtonDown(plat::MK_LBUTTON, start);
+        screen.OnMouseMove(plat::MK_LBUTTON, CPoint(start.x + 5, start.y));
+        screen.OnMouseMove(plat::MK_LBUTTON, end);
+        screen.OnLButtonUp(0, end);
+        screen.Dialogs().OnEndTurn();
+        blue.PlayTurn(game.BlueKernel());
+        game.Settle();
+        emptied += bar->GetSquare() == nullptr ? 1 : 0;
+        EXPECT_EQ(bar->GetArtPath(), groundOf(bar->GetSquare()));
+    }
+    EXPECT_GT(emptied, 0) << "the bar came to show no square";
+    screen.Detach();
+}
+
+} // namespace

@@ -59,6 +59,8 @@ void PressTutorialButton(plat::Window& dialog, int id) {
 // What one run of the pages showed.
 struct SPagesSeen {
     std::vector<std::string> pages;
+    // Page by page, whether the dialog needed its scrolling field for it.
+    std::vector<bool> scrolled;
     int size = -1;
     int buttons = -1;
     CPoint corner{-1, -1};
@@ -140,8 +142,11 @@ protected:
             CDIB shot;
             if (CaptureWindow(m_screen.get(), shot, true))
                 seen.labelPixel = Rgb(shot, kLabelBoxPixel);
-            for (size_t i = 1; i < seen.pages.size(); ++i)
-                PressTutorialButton(*d, kJmdNext);
+            for (size_t i = 0; i < seen.pages.size(); ++i) {
+                seen.scrolled.push_back(d->IsTextFieldShown());
+                if (i + 1 < seen.pages.size())
+                    PressTutorialButton(*d, kJmdNext);
+            }
             PressTutorialButton(*d, button);
         });
     }
@@ -216,8 +221,10 @@ TEST_F(GameScreenTutorialTest, TheFirstScenarioShowsItsPagesOverItsLabelsAndPass
     for (const auto& box : m_boxes.Boxes())
         ADD_FAILURE() << "the task was done, yet: " << box.text;
     EXPECT_EQ(Scenario(), 8194);
-    ASSERT_EQ(second.pages.size(), 4u);
+    // Its four pages, the last shown on two: it does not fit one.
+    ASSERT_EQ(second.pages.size(), 5u);
     EXPECT_EQ(second.pages[0].rfind("Training is how you bring new recruits into the game.", 0), 0u);
+    EXPECT_EQ(second.pages[3].rfind("In this scenario the blue towns are yours.", 0), 0u);
     EXPECT_EQ(second.label, "labels\\scenario2.bm_");
     EXPECT_EQ(second.corner, CPoint(278, 15));
     // The new board's groups have their sprites: the screen drew the replaced board whole.
@@ -256,7 +263,8 @@ TEST_F(GameScreenTutorialTest, PagesPlacedOffTheMonitorAreMovedBackOntoIt) {
     SPagesSeen pages;
     AnswerPages(pages, kJmdPlay);
     Launch(3);
-    ASSERT_EQ(pages.pages.size(), 3u);
+    // Its three pages, the first and the last shown on two each.
+    ASSERT_EQ(pages.pages.size(), 5u);
     EXPECT_EQ(pages.pages[0].rfind("The five rectangular pictures across the top of the board", 0), 0u);
     EXPECT_EQ(pages.corner, CPoint(0, 188));
     EXPECT_EQ(pages.label, "labels\\scenario3.bm_");
@@ -278,6 +286,63 @@ TEST_F(GameScreenTutorialTest, AMissingLabelPictureIsReportedOnceAndTheBoardStil
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "CantFindTrainerOverlay labels\\scenario1.bm_!");
     m_boxes.Clear();
+}
+
+// Every scenario's pages as the player reads them: each page shows whole in the dialog, none needs the
+// scrolling field that hides its end, and the dialog's pages hold the scenario's sentences, every one, in
+// their order.
+TEST_F(GameScreenTutorialTest, EveryScenarioShowsEachPageWholeWithoutScrolling) {
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE("scenario " + std::to_string(n));
+        if (n > 1) {
+            // Each board on a screen of its own launch, as the program's launches start.
+            m_start.reset();
+            m_screen.reset();
+            Kernel().Reset();
+            m_screen = std::make_unique<CGameScreen>(Kernel());
+            ASSERT_TRUE(m_screen->CreateScreen());
+            m_screen->Attach();
+        }
+        SPagesSeen seen;
+        AnswerPages(seen, kJmdPlay);
+        Launch(n);
+        ASSERT_FALSE(seen.pages.empty()) << "the pages dialog opened";
+        ASSERT_EQ(seen.scrolled.size(), seen.pages.size());
+        for (size_t i = 0; i < seen.pages.size(); ++i)
+            EXPECT_FALSE(seen.scrolled[i])
+                << "page " << i + 1 << " needs the scrolling field: " << seen.pages[i];
+    }
+}
+
+// A page too long for the dialog takes as few more pages as fit, cut at its sentences' ends into pieces of
+// about one length; every word stays, in its order. (Here a page fits when it has at most 40 characters.)
+TEST(TutorialPagesFit, ALongPageIsCutAtItsSentencesIntoPagesThatFit) {
+    const auto fits = [](const std::string& page) { return page.size() <= 40; };
+    struct Case {
+        const char* what;
+        std::vector<std::string> pages;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"pages that fit stay", {"One.  Two.", "Three."}, {"One.  Two.", "Three."}},
+        {"cut in two of one length",
+         {"Move the group.  Train a novice.  Cast the spell.  Click Confirm."},
+         {"Move the group.  Train a novice.", "Cast the spell.  Click Confirm."}},
+        {"cut in three, the page after it kept",
+         {"A first sentence here.  A second one here.  A third one here!  And a fourth one?", "End."},
+         {"A first sentence here.", "A second one here.", "A third one here!  And a fourth one?", "End."}},
+        {"a sentence too long alone keeps a page of its own",
+         {"This one sentence is far too long to fit any page.  Short."},
+         {"This one sentence is far too long to fit any page.", "Short."}},
+        {"one sentence too long is left as it is",
+         {"This one sentence is far too long to fit any page at all"},
+         {"This one sentence is far too long to fit any page at all"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> shown = FitTutorialPages(c.pages, fits);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/mana_dialog.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
@@ -33,6 +34,7 @@
 #include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvdialogs/message_dialog.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scard/card_manager.h"
@@ -213,6 +215,40 @@ TEST_F(ScreenHelpTest, ARecruitsHelpShowsItsHousesPicture) {
         EXPECT_EQ(differ, 0);
         m_screen->Dialogs().CloseMinionHelp();
     }
+}
+
+// The game's own popups and boxes are titled as the game window, so that window lists and task bars name
+// them: the minion help, the card pop-up, the mana choice and the message box (the question of a concession,
+// the sound device's box).
+TEST_F(ScreenHelpTest, TheGamesPopupsAndBoxesAreTitledAsTheGameWindow) {
+    const std::string title = "Orbhold - red";
+    m_screen->SetWindowText(title);
+    m_screen->Presenter().ShowMinionHelpById(5);
+    ASSERT_NE(m_screen->Dialogs().GetMinionHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetMinionHelp()->GetWindowText(), title) << "minion help";
+    m_world.DefineCard(500, "Card Five Hundred");
+    TCountedRef<CountedSpell> spell(new CountedSpell(m_world.Red(), 500, "Minions"));
+    m_screen->Pointer().ShowSpellPopup(spell.Get());
+    ASSERT_NE(m_screen->Dialogs().GetSpellHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetSpellHelp()->GetWindowText(), title) << "card pop-up";
+    m_screen->Dialogs().CloseSpellHelp();
+    std::string manaTitle = "(not shown)";
+    m_posted.Post([&] {
+        CManaDialog* dialog = m_screen->Dialogs().GetManaDialog();
+        ASSERT_NE(dialog, nullptr);
+        manaTitle = dialog->GetWindowText();
+        dialog->Confirm();
+    });
+    m_screen->Presenter().AskManaKind(m_group->GetSquare(), 0);
+    EXPECT_EQ(manaTitle, title) << "mana choice";
+    CJustMessageDlg box("Do you want to concede?", kJmdSmall, kJmdButtonsYesNo, m_screen.get(), plat::IDNO);
+    std::string boxTitle = "(not shown)";
+    m_posted.Post([&] {
+        boxTitle = box.GetWindowText();
+        box.EndDialog(plat::IDNO);
+    });
+    box.DoModal();
+    EXPECT_EQ(boxTitle, title) << "message box";
 }
 
 // At most one help at a time: a new help closes the one before, a minion kind shows the house's sample

@@ -130,9 +130,7 @@ bool CManaDialog::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
             return true;
         }
         if (id == kManaHelp) {
-            PT::OpenWebLinkOrTell(
-                "HelpChooseMana", 2,
-                "Unable to launch your web browser. Please check your browser\\'s configuration.");
+            PT::OpenWebLinkOrTell("HelpChooseMana", 2, kNoBrowserText);
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/keep.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
@@ -24,6 +25,7 @@
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "yd/ydnode/ydnode.h"
@@ -87,6 +89,12 @@ void CScreenDialogs::PlayTickSound() {
 int CScreenDialogs::ShowPages(const std::vector<std::string>& pages, CPoint offset) {
     ++m_pagesShown;
     return ShowTutorialPages(pages, offset, m_screen.IsCreated() ? &m_screen : nullptr);
+}
+
+std::string DedicationText(int manaKind) {
+    const std::string& mana = GetManaName(manaKind);
+    return "Your Orbhold's novice is dedicated to " + mana + ": your Orbhold makes one more " + mana +
+           " mana each turn from now on.";
 }
 
 CRect CloseTownButtonRect() {
@@ -311,8 +319,10 @@ void CScreenDialogs::OnEndTurn() {
     m_kernel.Turn().EndTurn();
     // The orders are in and the turn goes on only with the opponent's: the player is told so (an
     // opponent whose orders were in already has begun the next turn by now).
-    if (ordering && !m_kernel.Turn().IsOrdering())
+    if (ordering && !m_kernel.Turn().IsOrdering()) {
         m_screen.Chat().Router().DisplayChat(kWaitingForOpponent, std::string(), 3);
+        m_waitTold = true;
+    }
 }
 
 bool CScreenDialogs::IsOrdering() {
@@ -343,6 +353,10 @@ bool CScreenDialogs::PopupIsWaiting(void* popup) {
 
 EPlayMode CScreenDialogs::PlayMode() {
     return m_kernel.GetPlayMode();
+}
+
+bool CScreenDialogs::ConcedesToTheGame() {
+    return PlayMode() == EPlayMode::Online || m_screen.TellsGameResult();
 }
 
 void CScreenDialogs::SendGameMessage(int id) {
@@ -455,10 +469,35 @@ void CScreenDialogs::SetTurnCounter(int turn) {
         ShowTurnCounter(m_turnCounter, turn);
 }
 
+int CScreenDialogs::DedicatedManaKind_() {
+    CPlayer* local = LocalPlayer_();
+    auto* keep = dynamic_cast<CKeep*>(local ? local->GetKeep() : nullptr);
+    if (!keep || !keep->IsManaTrained())
+        return 0;
+    for (int i = 0; i < keep->GetNoviceCount(); ++i)
+        if (const CNovice* novice = keep->GetNoviceAt(i); novice && novice->GetManaOrder() != 0)
+            return novice->GetManaOrder();
+    return 0;
+}
+
 void CScreenDialogs::OrdersChanged(bool open) {
     EnableEndTurn(open);
-    if (!open)
+    if (!open) {
+        // The novice dedicated to mana leaves the keep's pane with the turn: the player is told, once the
+        // turn is done, that what it gave stays.
+        if (const int kind = DedicatedManaKind_())
+            m_dedicatedMana = kind;
         return;
+    }
+    // The wait the chat told of is over: the new turn's line stands below it and what the turn showed, so
+    // that the wait is not read as the state of this turn.
+    if (std::exchange(m_waitTold, false))
+        m_screen.Chat().Router().ShowTurnDelimiter();
+    if (const int kind = std::exchange(m_dedicatedMana, 0)) {
+        CPlayer* local = LocalPlayer_();
+        if (local && local->GetKeep())
+            m_screen.Chat().Router().DisplayChat(DedicationText(kind), std::string(), 3);
+    }
     std::string text;
     std::vector<CPlayer*> players;
     m_kernel.GetPlayersInTurnOrder(players);

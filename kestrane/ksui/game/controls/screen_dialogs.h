@@ -42,6 +42,8 @@ CRect ExitButtonRect();
 CRect MenuButtonRect();
 // The chat display's line once the local orders of a turn are in.
 inline constexpr const char* kWaitingForOpponent = "Waiting for the opponent to end the turn";
+// The chat display's line once a turn has carried out the dedication of a novice of the local keep to mana.
+std::string DedicationText(int manaKind);
 
 class CScreenDialogs final : public IPopupHost,
                              public IClockText,
@@ -133,6 +135,7 @@ public:
     void DestroyPopup(EPopup kind, void* popup) override;
     bool PopupIsWaiting(void* popup) override;
     EPlayMode PlayMode() override;
+    bool ConcedesToTheGame() override;
     void SendGameMessage(int id) override;
     void ReturnToLobby() override;
     bool Ask(const std::string& messageId) override;
@@ -173,6 +176,8 @@ public:
 
 private:
     CPlayer* LocalPlayer_();
+    // The mana kind a novice of the local keep is dedicated to in the open orders, 0 for none.
+    int DedicatedManaKind_();
     void CreateButtons_();
     // A child control's rectangle in the window's client pixels.
     CRect ChildRect_(const plat::Window& child) const;
@@ -201,6 +206,10 @@ private:
     SPonderRun* m_ponderRun = nullptr;
     CChooseMinionDialog* m_chooseDialog = nullptr;
     int m_pagesShown = 0;
+    // The chat told the player that the game waits for the opponent's orders.
+    bool m_waitTold = false;
+    // The mana kind a novice of the local keep was dedicated to in the orders just given (0 none).
+    int m_dedicatedMana = 0;
     std::unique_ptr<CBitmapButton> m_endTurnButton;
     std::unique_ptr<CBitmapButton> m_menuButton;
     std::unique_ptr<CBitmapButton> m_closeTownButton;

@@ -50,7 +50,10 @@ public:
         return m_dialogs.ChooseMinion(square, spell);
     }
     void ClockTextOp(int op) override { m_dialogs.ClockTextOp(op); }
-    void SetTurnCounter(int turn) override { m_dialogs.SetTurnCounter(turn); }
+    void SetTurnCounter(int turn) override {
+        m_dialogs.SetTurnCounter(turn);
+        m_board.Map().RefreshMoveMark();
+    }
     void StopBattleTimer() override { m_board.StopBattleTimer(); }
     bool StartBattleTimer() override { return m_board.StartBattleTimer(); }
     void AddSpellToPane(CSpellTarget* object, CSpell* spell) override {
@@ -101,6 +104,7 @@ public:
     void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override {
         m_chat.ShowSpeech(object, text, audience, flags);
     }
+    void TellPlayer(const std::string& text) override { m_chat.ShowMessage("", text, 2, 4); }
     void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override {
         m_chat.ShowMessage(name, text, audience, flags);
     }

@@ -65,12 +65,16 @@ void CChatRouter::SendTypedLine(const std::string& localName, const std::string&
     ShowMessage(localName, text, m_host->LocalPlayerIndex(), kChatShow | kChatSend | kChatSound);
 }
 
-void CChatRouter::DisplayChat(const std::string& speaker, const std::string& text, int flags) {
+void CChatRouter::ShowTurnDelimiter() {
     std::string delimiter;
     if (CheckTurnDelimiter(m_host->CurrentTurn(), &m_turnMark, &delimiter)) {
         Log(kLogDetail) << "Chatter [delim]: " << delimiter << std::endl;
         m_host->ShowChatLine(std::string(), delimiter, GetUIColor(1));
     }
+}
+
+void CChatRouter::DisplayChat(const std::string& speaker, const std::string& text, int flags) {
+    ShowTurnDelimiter();
     const int index = (flags & 3) - 1;
     Log(kLogDetail) << "Chatter [" << ColourName(index) << "]" << ((flags & kChatSound) ? " [sound]" : "")
                     << ": " << (text.empty() ? speaker : text) << std::endl;

@@ -46,6 +46,8 @@ public:
     void SendTypedLine(const std::string& localName, const std::string& text);
     // A line arriving at the display, here or from the opponent.
     void DisplayChat(const std::string& speaker, const std::string& text, int flags);
+    // The current turn's delimiter line, unless it was shown already.
+    void ShowTurnDelimiter();
     // A new game shows the turn's delimiter before its first line again.
     void Reset() { m_turnMark = -1; }
 

@@ -93,7 +93,11 @@ void CCreatureBar::ShowSquare(CSquare* square) {
         return;
     ClearSquare(nullptr);
     m_square = square;
-    ShowPlaceOf(square);
+    // Without a square the bar shows no square's ground, not the ground of the last square it showed.
+    if (square)
+        ShowPlaceOf(square);
+    else
+        SetPlace(kTerrainNone);
     Refresh();
     m_owner->ListSpellsOf(square);
 }
@@ -131,9 +135,11 @@ void CCreatureBar::ShowPlaceOf(CSpellTarget* target) {
 }
 
 void CCreatureBar::SelectPlace(int code) {
+    // The board lets go of its square first: the place's ground is the one that stays.
+    CSpellTarget* place = m_owner->ResetMapAndDrag(code);
     SetPlace(code);
     m_selected = -1;
-    m_owner->ListSpellsOf(m_owner->ResetMapAndDrag(code));
+    m_owner->ListSpellsOf(place);
 }
 
 void CCreatureBar::Select(int index) {

@@ -10,6 +10,7 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/world/move_words.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -29,6 +30,7 @@ CDragManager::CDragManager() = default;
 CDragManager::~CDragManager() = default;
 
 void CDragManager::Reset() {
+    m_tip.clear();
     m_lastPoint = CPoint(-1, -1);
     m_startPoint = CPoint(-1, -1);
     m_startSquare = nullptr;
@@ -61,12 +63,22 @@ bool CDragManager::OnMouseMove(IBoardDragHost* host, CPoint windowPoint, CPlayer
     if (BoardViewRect().PtInRect(windowPoint)) {
         m_sprite->Show();
         m_sprite->MoveTo(WindowToBoard(windowPoint));
-        CDIB* verdict = DropVerdictImage(m_startSquare, host->SquareAtPixel(windowPoint));
+        CSquare* target = host->SquareAtPixel(windowPoint);
+        CDIB* verdict = DropVerdictImage(m_startSquare, target);
         m_sprite->ChangeImage(verdict ? verdict : m_image.get(), 1);
+        ShowTip_(host, DropVerdictText(m_startSquare, target), windowPoint);
     } else {
         m_sprite->Hide(0);
+        ShowTip_(host, std::string(), windowPoint);
     }
     return true;
+}
+
+void CDragManager::ShowTip_(IBoardDragHost* host, const std::string& text, CPoint windowPoint) {
+    if (text == m_tip)
+        return;
+    m_tip = text;
+    host->ShowTooltip(text, windowPoint);
 }
 
 bool CDragManager::IsDragging() {
@@ -84,7 +96,10 @@ bool CDragManager::DropAllowed_() const {
         return false;
     if (!m_sprite->IsShown())
         return false;
-    return m_sprite->GetSource() != GetUIImage(kOutOfRangeImage);
+    // A square the group may not go to orders nothing: the move would only be refused when the turn is
+    // carried out.
+    const CDIB* shown = m_sprite->GetSource();
+    return shown != GetUIImage(kOutOfRangeImage) && shown != GetUIImage(kBlockedImage);
 }
 
 int CDragManager::Drop_(IBoardDragHost* host, CSquare* square) {
@@ -94,14 +109,21 @@ int CDragManager::Drop_(IBoardDragHost* host, CSquare* square) {
         Log(kLogFailure) << "CDM::D_(" << square << "): Lost anchor!" << std::endl;
         return kDropNothing;
     }
+    const bool blocked = m_sprite->IsShown() && m_sprite->GetSource() == GetUIImage(kBlockedImage);
     if (DropAllowed_()) {
         m_sprite->Hide(0);
         SetMoveOrder(host, m_startSquare->GetGroup(), m_startSquare, square);
+    } else if (blocked) {
+        if (const std::string why = DropVerdictText(m_startSquare, square); why.rfind("Blocked by: ", 0) == 0)
+            host->ShowRefusal(why, m_lastPoint);
     }
     return kDropDragged;
 }
 
 int CDragManager::EndDrag(IBoardDragHost* host, CSquare* square, int flags) {
+    // The drag's tip goes with it, however it ends.
+    if (!m_tip.empty())
+        ShowTip_(host, std::string(), m_lastPoint);
     // The capture went elsewhere: the drag is over, and its sprite must not stay on the board.
     if (!host->HasMouseCapture()) {
         Reset();
@@ -152,6 +174,17 @@ CDIB* DropVerdictImage(CSquare* start, CSquare* target) {
             return CanGroupMove(group, start, target) ? nullptr : GetUIImage(kBlockedImage);
     }
     return GetUIImage(kOutOfRangeImage);
+}
+
+std::string DropVerdictText(CSquare* start, CSquare* target) {
+    CGroup* group = start ? start->GetGroup() : nullptr;
+    if (!group || !target || target == start || group->GetMoveRange() < start->GetStepDistance(target))
+        return {};
+    if (std::string why = MoveRefusal(group, start, target); !why.empty())
+        return "Blocked by: " + why;
+    if (std::string harm = MoveHazard(group, target); !harm.empty())
+        return "Warning: " + harm;
+    return {};
 }
 
 bool SetMoveOrder(IBoardDragHost* host, CGroup* group, CSquare* start, CSquare* target) {

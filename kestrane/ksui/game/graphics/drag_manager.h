@@ -1,10 +1,13 @@
 // Dragging a group from its square to another one gives its move order. The record is owned by the game
 // window, which feeds it the mouse; while the mouse moves, a free sprite follows it with the group's picture,
-// or with a warning when the group cannot get there. A release over the start square is a plain click.
+// or with a warning when the group cannot get there, and the tip beside the pointer says why ("Blocked by:
+// ...") or what the square will do to the group. A release over the start square is a plain click; a
+// release where the group may not go orders nothing and says why.
 #pragma once
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "platform/core/geometry.h"
 
@@ -29,6 +32,10 @@ public:
     virtual CDIB* GroupFrameImage(CGroup* group) = 0;
     // Plans the group's move to the square, or cancels its planned move when the square is its own.
     virtual void OrderGroupMove(CGroup* group, CSquare* target) = 0;
+    // The tip beside the pointer while the drag runs; an empty text takes it down.
+    virtual void ShowTooltip(const std::string& text, CPoint windowPoint) = 0;
+    // The tip that says why a release ordered nothing, for a few seconds.
+    virtual void ShowRefusal(const std::string& text, CPoint windowPoint) = 0;
 };
 
 // Results of a release.
@@ -62,12 +69,14 @@ public:
 private:
     bool DropAllowed_() const;
     int Drop_(IBoardDragHost* host, CSquare* square);
+    void ShowTip_(IBoardDragHost* host, const std::string& text, CPoint windowPoint);
 
     CPoint m_lastPoint{-1, -1};
     CPoint m_startPoint{-1, -1};
     CSquare* m_startSquare = nullptr;
     std::unique_ptr<CDIB> m_image;
     std::unique_ptr<CSprite> m_sprite;
+    std::string m_tip; // the drag's tip shown now
 };
 
 // The group on the square that the player may drag: its own, not moved by the computer.
@@ -77,5 +86,8 @@ CDIB* MakeDragImage(IBoardDragHost* host, CGroup* group, CDIB* image);
 // Null when the group on the start square may go to the target; else the blocked or the out-of-range
 // picture.
 CDIB* DropVerdictImage(CSquare* start, CSquare* target);
+// The tip over the target: "Blocked by: " and why where the verdict is the blocked picture, "Warning: " and
+// what the target's terrain will do to the group where it may go and will be hurt; else empty.
+std::string DropVerdictText(CSquare* start, CSquare* target);
 bool SetMoveOrder(IBoardDragHost* host, CGroup* group, CSquare* start, CSquare* target);
 void CancelMoveAt(IBoardDragHost* host, CSquare* square, CPlayer* player);

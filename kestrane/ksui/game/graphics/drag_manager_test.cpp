@@ -33,9 +33,13 @@ public:
     CStrategicMap* GetStrategicMap() override { return nullptr; }
     CDIB* GroupFrameImage(CGroup*) override { return &m_frame; }
     void OrderGroupMove(CGroup* group, CSquare* target) override { orders.push_back({group, target}); }
+    void ShowTooltip(const std::string& text, CPoint) override { tip = text; }
+    void ShowRefusal(const std::string& text, CPoint) override { refusals.push_back(text); }
 
     bool captured = false;
     std::vector<std::pair<CGroup*, CSquare*>> orders;
+    std::string tip;
+    std::vector<std::string> refusals;
 
 private:
     CTestWorld& m_world;
@@ -178,6 +182,40 @@ TEST_F(DragManagerTest, SpriteHidesOffTheBoardAndShowsTheVerdict) {
     std::ostringstream text;
     text << m_drag;
     EXPECT_EQ(text.str().rfind("CDM { ds ", 0), 0u);
+}
+
+// Over a square the group may not go to, the tip says why and a release there orders nothing and says it
+// again; however the drag ends, its tip goes with it.
+TEST_F(DragManagerTest, TheTipSaysWhyAndGoesWithTheDrag) {
+    m_world.PlaceGroup(1, {4, 5}, {Swordsman()});
+    const std::string why = "Blocked by: the opponent's group holds the square";
+    struct Case {
+        const char* what;
+        CPoint over;
+        int flags;
+        std::vector<std::string> refusals;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {"released where it may not go", {4, 5}, 3, {why}, false},
+        {"released there while drops are closed", {4, 5}, 1, {}, false},
+        {"released where it may go", {5, 4}, 3, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_host.orders.clear();
+        m_host.refusals.clear();
+        const CPoint start = At({5, 5});
+        m_drag.BeginDrag(&m_host, start, m_world.Square(5, 5));
+        ASSERT_TRUE(m_drag.OnMouseMove(&m_host, CPoint(start.x + 5, start.y + 2), Red()));
+        m_drag.OnMouseMove(&m_host, At({4, 5}), Red());
+        EXPECT_EQ(m_host.tip, why);
+        m_drag.OnMouseMove(&m_host, At(c.over), Red());
+        m_drag.EndDrag(&m_host, m_world.Square(c.over), c.flags);
+        EXPECT_EQ(m_host.tip, "");
+        EXPECT_EQ(m_host.refusals, c.refusals);
+        EXPECT_EQ(!m_host.orders.empty(), c.ordered);
+    }
 }
 
 TEST_F(DragManagerTest, VerdictImages) {

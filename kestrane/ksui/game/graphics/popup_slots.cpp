@@ -141,7 +141,7 @@ void CPopupSlots::MenuOfferDraw() {
 
 void CPopupSlots::ConcedeOrLeave() {
     Destroy(EPopup::Menu);
-    if (m_host->PlayMode() == EPlayMode::Online)
+    if (m_host->ConcedesToTheGame())
         m_host->SendGameMessage(kMsgConcede);
     else
         m_host->ReturnToLobby();

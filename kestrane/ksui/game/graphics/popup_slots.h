@@ -30,6 +30,9 @@ public:
     // Whether a running modal popup waits for the player.
     virtual bool PopupIsWaiting(void* popup) = 0;
     virtual EPlayMode PlayMode() = 0;
+    // Whether a concession goes to the game's end-of-game agent, which tells the player the result (a game
+    // against another client; the screen may add others), rather than leaving the screen.
+    virtual bool ConcedesToTheGame() { return PlayMode() == EPlayMode::Online; }
     virtual void SendGameMessage(int id) = 0;
     virtual void ReturnToLobby() = 0;
     // A question by message id: true for Yes. Tell only shows.

@@ -1,5 +1,7 @@
 #include "kestrane/ksui/game/graphics/side_bar.h"
 
+#include <algorithm>
+
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
@@ -75,7 +77,7 @@ bool CSideBar::Open(CPoint boardPoint) {
     m_state = kOpening;
     if (IsBoardPane()) {
         m_savedBoard.reset();
-        m_coversBoard = OverlapsBoardArea(boardPoint);
+        m_coversBoard = SlidesBoard(boardPoint);
         if (m_host)
             m_savedBoard.reset(m_host->GetTerrainImage(m_rect, m_coversBoard ? 1 : 0));
         SetCurrentPane(this);
@@ -126,4 +128,17 @@ bool CSideBar::OverlapsBoardArea(CPoint boardPoint) const {
 
 CStructurePane::CStructurePane(ISideBar* host, bool keep) : CSideBar(host, RecruitPaneRect()), m_keep(keep) {
     SetArtPath(keep ? "sidebars\\castles\\FortressBar.bm_" : "sidebars\\towns\\TownBar.bm_");
+}
+
+bool CStructurePane::SlidesBoard(CPoint boardPoint) const {
+    if (!OverlapsBoardArea(boardPoint))
+        return false;
+    // The structure's width on the board: a keep stands on its square and the squares beside it, a town on
+    // its square alone. Sliding moves it left by the pane's width.
+    const CRect pane = RecruitPaneRect();
+    const int centre = boardPoint.x + kBoardOrigin.x;
+    const int half = m_keep ? kTileSize.cx : kTileSize.cx / 2;
+    const int underPane = std::max(0, centre + half - pane.left);
+    const int pushedOff = std::max(0, kBoardViewRect.left - (centre - half - pane.Width()));
+    return underPane > pushedOff;
 }

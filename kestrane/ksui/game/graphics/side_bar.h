@@ -55,6 +55,9 @@ public:
     // Copies the art back over a rectangle relative to the pane.
     bool RestoreArt(const CRect& paneRelative);
     bool OverlapsBoardArea(CPoint boardPoint) const;
+    // Whether the board slides while this board pane, opened at the board point, is open: when the pane
+    // overlaps the board's area from that point.
+    virtual bool SlidesBoard(CPoint boardPoint) const { return OverlapsBoardArea(boardPoint); }
     bool HasSavedBoard() const { return m_savedBoard != nullptr; }
 
 private:
@@ -76,6 +79,9 @@ public:
     CStructurePane(ISideBar* host, bool keep);
     bool IsBoardPane() override { return true; }
     bool IsKeep() const { return m_keep; }
+    // The board slides only where that shows more of the structure, at the board point, than it hides: a
+    // structure clear of the pane stays where it is, one under it comes out.
+    bool SlidesBoard(CPoint boardPoint) const override;
 
 private:
     bool m_keep;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "mirovane/mvgraphics/dib.h"
 
@@ -75,7 +76,8 @@ TEST_F(SideBarTest, PaneWithoutArtOpensWithoutAnImage) {
 TEST_F(SideBarTest, BoardPaneHandsBackExactlyThePictureItTook) {
     CStructurePane pane(&m_host, true);
     const CRect rect = *pane.GetPaneRect();
-    ASSERT_TRUE(pane.Open(CPoint(0, 0)));
+    // A keep standing under the pane's place: the board slides it out.
+    ASSERT_TRUE(pane.Open(CPoint(rect.left + 40 - kBoardOrigin.x, 0)));
     ASSERT_EQ(m_host.taken.size(), 1u);
     EXPECT_EQ(m_host.taken[0].rect, rect);
     EXPECT_EQ(m_host.taken[0].flag, 1); // the right pane overlaps the board

@@ -12,6 +12,7 @@ namespace {
 // The target kinds a card names (a bit set).
 constexpr int kMinionKinds = 3;
 constexpr int kGroupKinds = 12;
+constexpr int kStructureKind = 64;
 
 bool InSidePaneArea(CCreatureBar* bar, CPoint point) {
     return bar && bar->IsOpen() && bar->GetPaneRect()->PtInRect(point);
@@ -41,6 +42,10 @@ CSpellTarget* SpellTargetAtPoint(ISpellDropHost& host, CPoint windowPoint, const
         return nullptr;
     if (host.PopupPaneOpen() || InSidePaneArea(host.GetActiveBar(), windowPoint))
         return TargetInPaneAt(host, windowPoint, spell);
+    const int kind = spell->GetTargetType();
+    // The structure's pane stands for its square; the squares it covers take nothing.
+    if (CSquare* shown = host.StructurePaneSquareAt(windowPoint))
+        return kind == kStructureKind ? shown : nullptr;
     if (!GetVisibleBoardRect().PtInRect(windowPoint))
         return nullptr;
     if (IsWhirlpoolAtWindowPoint(windowPoint))
@@ -50,7 +55,10 @@ CSpellTarget* SpellTargetAtPoint(ISpellDropHost& host, CPoint windowPoint, const
     CSquare* square = host.SquareAtPixel(windowPoint);
     if (!square)
         return nullptr;
-    const int kind = spell->GetTargetType();
+    // A keep's towers are the keep's.
+    if (kind == kStructureKind)
+        if (CSquare* keep = square->GetFootprintKeepSquare())
+            return keep;
     if (kind >= 1 && kind <= kMinionKinds) {
         CGroup* group = square->GetGroup();
         if (!group)
@@ -60,7 +68,7 @@ CSpellTarget* SpellTargetAtPoint(ISpellDropHost& host, CPoint windowPoint, const
     }
     if (kind == 4 || kind == 8 || kind == kGroupKinds)
         return square->GetGroup();
-    if (kind == 16 || kind == 32 || kind == 64)
+    if (kind == 16 || kind == 32 || kind == kStructureKind)
         return square;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // What a card dragged over the game screen would be cast on: a square, a group or a minion of the board,
 // the whirlpool or the world at their corners, or a minion (or its group) in the open side pane's tiles.
-// Points are the game window's pixels.
+// A structure card takes the keep from any square of its footprint, and the structure whose pane is open
+// from that pane. Points are the game window's pixels.
 #pragma once
 
 #include "platform/core/geometry.h"
@@ -22,6 +23,9 @@ public:
     virtual CSquare* SquareAtPixel(CPoint windowPoint) = 0;
     virtual CSpellTarget* GetWhirlpool() = 0;
     virtual CSpellTarget* GetWorldTarget() = 0;
+    // The square of the structure whose pane is open over the board when the point lies in that pane; null
+    // otherwise.
+    virtual CSquare* StructurePaneSquareAt(CPoint) { return nullptr; }
 };
 
 // The living minion whose tile in the active bar holds the point; null for none.

@@ -28,9 +28,15 @@ public:
     }
     CSpellTarget* GetWhirlpool() override { return &m_whirlpool; }
     CSpellTarget* GetWorldTarget() override { return m_world.Kernel().GetWorldTarget(); }
+    CSquare* StructurePaneSquareAt(CPoint windowPoint) override {
+        return paneRect.PtInRect(windowPoint) ? paneSquare : nullptr;
+    }
 
     bool popupOpen = false;
     CSpellTarget m_whirlpool;
+    // A structure's pane open over the board.
+    CRect paneRect;
+    CSquare* paneSquare = nullptr;
 
 private:
     CTestWorld& m_world;
@@ -82,6 +88,15 @@ TEST(SpellDropTest, TheBoardGivesWhatTheCardsTargetKindTakes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpellTargetAtPoint(host, c.point, c.spell), c.expected) << c.name;
+    // An open structure's pane takes a structure card for its structure, and nothing else: the squares it
+    // covers are out of sight.
+    host.paneSquare = world.Square(2, 2);
+    host.paneRect = CRect(at(empty) - CPoint(5, 5), CSize(10, 10));
+    TCountedRef<CSpell> structureSpell(new CTestSquareSpell(world.Red(), 505, nullptr));
+    structureSpell->SetTargetType(64);
+    EXPECT_EQ(SpellTargetAtPoint(host, at(empty), structureSpell.Get()), host.paneSquare);
+    EXPECT_EQ(SpellTargetAtPoint(host, at(empty), squareSpell.Get()), nullptr);
+    host.paneRect = CRect();
     // While a popup pane is open only its tiles take cards.
     host.popupOpen = true;
     EXPECT_EQ(SpellTargetAtPoint(host, at(empty), squareSpell.Get()), nullptr);

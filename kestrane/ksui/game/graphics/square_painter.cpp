@@ -376,19 +376,37 @@ int ShowSquareBotTarget(CSquare* square, CSquareArray* board, bool show) {
                          controller ? controller->GetIndex() : 0);
 }
 
-int ShowMoveRange(CSquare* square, CSquareArray* board, bool show) {
-    CGroup* group = square ? square->GetGroup() : nullptr;
-    if (!group || !board)
+int ClearMoveRange(CSquareArray* board) {
+    if (!board)
         return 0;
+    SDrawLock lock;
+    int changed = 0;
+    for (SBoardCursor cursor(board, true); cursor.Next();)
+        if (CSquare* cell = *cursor; cell && cell->GetCanMoveMark()) {
+            cell->SetCanMoveMark(false);
+            cell->Repaint(0);
+            ++changed;
+        }
+    return changed;
+}
+
+int ShowMoveRange(CSquare* square, CSquareArray* board, bool show) {
+    // One group's range shows at a time, and a hidden one goes whole: the group it was drawn for may have
+    // moved on, died or changed its range since, so its cells are not worked out again from the square.
+    if (!board)
+        return 0;
+    int changed = ClearMoveRange(board);
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    if (!show || !group)
+        return changed;
     const int range = group->GetMoveRange();
     const int cells = range == 2 ? 12 : 4;
     SDrawLock lock;
-    int changed = 0;
     for (int i = 0; i < cells; ++i) {
         CSquare* cell = board->PlayableSquareAt(square->GetPos() + kMoveRangeCells[i]);
-        if (!cell)
+        if (!cell || !CanGroupMove(group, square, cell))
             continue;
-        cell->SetCanMoveMark(show && CanGroupMove(group, square, cell));
+        cell->SetCanMoveMark(true);
         cell->Repaint(0);
         ++changed;
     }

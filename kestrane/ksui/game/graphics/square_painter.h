@@ -75,8 +75,11 @@ int ShowBotTarget(CSquareArray* board, CPoint target, bool show, int controllerI
 int ShowSquareBotTarget(CSquare* square, CSquareArray* board, bool show);
 // The can-move marks of the cells within the move range of the group on the square (the four beside it,
 // for a range of 2 also the four diagonal ones and the four two squares away): set on those it may move to
-// when shown, cleared otherwise; answers the cells changed.
+// when shown. Every other mark of the board is cleared first, and hiding clears them all; answers the cells
+// changed.
 int ShowMoveRange(CSquare* square, CSquareArray* board, bool show);
+// Clears every can-move mark of the board; answers the cells changed.
+int ClearMoveRange(CSquareArray* board);
 // Selects (1) or deselects (0) a square: its highlight bits become the value, the outline of its group's
 // target follows the selection, and a square no longer selected hides its group's move range.
 void SetSquareSelected(CSquare* square, CSquareArray* board, int value);

@@ -90,8 +90,10 @@ void CStrategicMap::SelectByClick(CSquare* square) {
 }
 
 void CStrategicMap::SetMoveMark(CSquare* square, CSquare* target) {
-    if (m_moveMark && m_host)
+    // Whatever range shows goes first, also without a marked square.
+    if (m_host)
         m_host->ShowMoveTarget(m_moveMark, false);
+    m_reachOf = nullptr;
     m_moveMark = square;
     if (!square || !m_host)
         return;
@@ -106,6 +108,24 @@ void CStrategicMap::SetMoveMark(CSquare* square, CSquare* target) {
     if (target)
         m_host->ShowMoveArrow(square, target);
     m_host->ShowMoveTarget(square, true);
+    m_reachOf = group;
+}
+
+void CStrategicMap::GroupChanged(const CGroup* group) {
+    if (group && group == m_reachOf && group->GetSquare() != m_moveMark)
+        GroupGone(group);
+}
+
+void CStrategicMap::GroupGone(const CGroup* group) {
+    if (!group || group != m_reachOf)
+        return;
+    m_reachOf = nullptr;
+    if (m_host)
+        m_host->ShowMoveTarget(m_moveMark, false);
+}
+
+void CStrategicMap::RefreshMoveMark() {
+    SetMoveMark(m_selected, nullptr);
 }
 
 void CStrategicMap::ClearMoveMark() {

@@ -15,6 +15,7 @@
 #include "platform/core/geometry.h"
 
 class CDIB;
+class CGroup;
 class CSquare;
 
 using MapTimerProc = void (*)(uintptr_t id);
@@ -60,6 +61,13 @@ public:
     void SelectByClick(CSquare* square);
     void SetMoveMark(CSquare* square, CSquare* target);
     void ClearMoveMark();
+    // A new turn: the range shown is worked out again for the group now on the selected square (the one it
+    // was drawn for has moved on, or died, in the turn carried out).
+    void RefreshMoveMark();
+    // The group whose reach shows stood where it was drawn, or is gone: its outlines go as soon as it leaves
+    // the square (while the turn is carried out), or dies.
+    void GroupChanged(const CGroup* group);
+    void GroupGone(const CGroup* group);
     // The square's terrain code, 8 whirlpool, 9 world, -1 nothing.
     int OnClick(CPoint windowPoint, CSquare* square);
     // The overlay (when given and no pane is open) goes into the picture one pixel right of its corner;
@@ -87,6 +95,7 @@ private:
     std::vector<std::pair<CSquare*, uintptr_t>> m_animating;
     CSquare* m_selected = nullptr;
     CSquare* m_moveMark = nullptr;
+    const CGroup* m_reachOf = nullptr; // the group whose reach the can-move outlines show
 };
 
 // Sprites drawn straight onto a map's board picture, every cell visible.

@@ -13,17 +13,18 @@ constexpr CRect kDurationRect(26, 465, 204, 483);
 
 constexpr SLayoutRect kScreenLayout[] = {
     {0, CRect(0, 0, 0, 0)},
-    // splash view
+    // splash view: the panel's buttons are one column of one width (create account too, whose longer caption
+    // is drawn smaller), clear of the window's edge
     {120, CRect(612, 37, 772, 116)},
-    {121, CRect(612, 184, 799, 263)},
+    {121, CRect(612, 184, 772, 263)},
     {122, CRect(612, 336, 772, 415)},
     {123, CRect(612, 482, 772, 561)},
-    // login view
+    // login view (its help button as wide as the others)
     {124, CRect(615, 54, 771, 79)},
     {125, CRect(615, 133, 771, 158)},
     {126, CRect(615, 212, 771, 314)},
     {127, CRect(613, 349, 773, 396)},
-    {129, CRect(613, 431, 800, 478)},
+    {129, CRect(613, 431, 773, 478)},
     {128, CRect(613, 515, 773, 562)},
     // lobby view
     {140, CRect(215, 7, 457, 127)},
