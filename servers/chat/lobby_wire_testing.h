@@ -63,8 +63,6 @@ public:
     // The PASS line of the password, enciphered for this connection.
     std::string PassLine() { return m_login.MakePassLine(); }
     const std::string& LastReply() const { return m_lastReply; }
-    // The loopback address later connections come from (127.0.0.2, ...).
-    void SetSource(const std::string& address) { m_wire.SetSource(address); }
     void Close() {
         m_wire.Close();
         m_registered = false;
