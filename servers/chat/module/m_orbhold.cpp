@@ -390,16 +390,16 @@ public:
         }
     }
 
-    // The daemon's TLS module (InspIRCd 3.15, fixed in 3.17) leaves the daemon's random source holding a
-    // function of its own code when it is unloaded, and the daemon calls it after unloading that code: every
-    // orderly stop (SIGTERM, DIE) ended with SIGSEGV. Its code stays mapped until the process ends (this
-    // handle is never closed), so that a stop ends as the daemon means it to.
+    // The daemon's random source is a function object its TLS module sets (and sets back when unloaded) in
+    // the module's own code, so the code that destroys it lies in that module: the daemon destroys it as it
+    // ends, after unloading its modules, and every orderly stop (SIGTERM, DIE) ended with SIGSEGV. The TLS
+    // module's code stays mapped until the process ends (this handle is never closed), so that a stop ends
+    // as the daemon means it to.
     void KeepTlsModuleCode(Module* mod) {
         if (mod == NULL || m_tlsCodeKept)
             return;
-        Dl_info info;
-        if (dladdr(*reinterpret_cast<void**>(mod), &info) != 0 && info.dli_fname != NULL)
-            m_tlsCodeKept = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD) != NULL;
+        const std::string file = ServerInstance->Config->Paths.PrependModule(mod->ModuleSourceFile);
+        m_tlsCodeKept = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD) != NULL;
     }
     void OnLoadModule(Module* mod) CXX11_OVERRIDE {
         if (mod->ModuleSourceFile == "m_ssl_gnutls.so")
