@@ -88,16 +88,19 @@ public:
                 return std::string();
         }
     }
-    // Round trips for the time, one every 20 ms.
-    std::vector<double> RoundTrips(int seconds) {
+    // Round trips for the time, one every 20 ms; those of its first `firstMs` also into `first`.
+    std::vector<double> RoundTrips(int seconds, std::vector<double>* first = nullptr, int firstMs = 0) {
         std::vector<double> trips;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point end = start + std::chrono::seconds(seconds);
         for (int n = 0; Clock::now() < end; ++n) {
             const Clock::time_point sent = Clock::now();
             const std::string token = "t" + std::to_string(n);
             if (!Send("PING :" + token) || Next(token).empty())
                 break;
             trips.push_back(MsSince(sent));
+            if (first != nullptr && MsSince(start) < firstMs)
+                first->push_back(trips.back());
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return trips;
@@ -276,7 +279,10 @@ int main(int argc, char** argv) {
                 (wire.Connect(target, orbtest::TestTls().caFile, 5000) ? taken : refused)++;
             }
         });
-    const std::vector<double> flooded = player.RoundTrips(seconds);
+    // The ban comes with the threshold's connection: the first seconds show what comes before it.
+    const int kFirstMs = 2000;
+    std::vector<double> firstFlooded;
+    const std::vector<double> flooded = player.RoundTrips(seconds, &firstFlooded, kFirstMs);
     std::vector<double> floodedReturns;
     for (int i = 0; link && i < kCuts; ++i) {
         floodedReturns.push_back(LinkReturn(leafOp, watcher, server.Name(), "bob"));
@@ -297,6 +303,9 @@ int main(int argc, char** argv) {
                 refused.load(), share);
     Report("quiet", quiet);
     Report("under the flood", flooded);
+    Report("its first 2 s", firstFlooded);
+    std::vector<double> laterFlooded(flooded.begin() + static_cast<long>(firstFlooded.size()), flooded.end());
+    Report("after its first 2 s", laterFlooded);
     if (link) {
         ReportReturns("quiet", quietReturns);
         ReportReturns("under the flood", floodedReturns);

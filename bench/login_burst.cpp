@@ -4,7 +4,9 @@
 // A client told to come back (900) or cut tries again a second later, as the client's renewal does, until
 // it is welcomed. Reports the logins cut without an answer (by the server, or given up by the client after
 // its 40 seconds), the refusals, the longest wait for an answer and when the last client was welcomed.
-//   login_burst [clients (200)] [hash passes (3, the store's default)]
+// A shorter registration time-out than the daemon's 60 seconds stands for a server whose checks take longer
+// (a slower or busier machine): what counts is how many checks wait in the queue beside that time-out.
+//   login_burst [clients (200)] [hash passes (3, the store's default)] [registration time-out (60 s)]
 #include <poll.h>
 
 #include <algorithm>
@@ -48,8 +50,9 @@ struct Client {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
     const int passes = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (count < 1 || passes < 1) {
-        std::fprintf(stderr, "usage: login_burst [clients] [hash passes]\n");
+    const int registration = argc > 3 ? std::atoi(argv[3]) : 60;
+    if (count < 1 || passes < 1 || registration < 1) {
+        std::fprintf(stderr, "usage: login_burst [clients] [hash passes] [registration time-out]\n");
         return 2;
     }
     std::string why;
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i)
         options.costlyAccounts.emplace_back("burst" + std::to_string(i), "Burst-pw" + std::to_string(i));
     options.costlyHashTime = passes;
+    options.registrationTimeout = registration;
     std::fprintf(stderr, "login_burst: making %d accounts\n", count);
     orbtest::ChatServerRun server(options);
     if (!server.Start()) {
@@ -159,10 +163,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%d logins at once (hash passes %d): %d attempts; cut without an answer %d, given up by the "
+    std::printf("%d logins at once (hash passes %d, registration time-out %d s): %d attempts; cut without an "
+                "answer %d, given up by the "
                 "client after %d s %d, told to come back %d; longest wait for an answer %.1f s; welcomed %d, "
                 "the last after %.1f s\n",
-                count, passes, attempts, cut, kClientWaitMs / 1000, gaveUp, busy, longestWait, welcomed,
-                lastWelcome);
+                count, passes, registration, attempts, cut, kClientWaitMs / 1000, gaveUp, busy, longestWait,
+                welcomed, lastWelcome);
     return welcomed == count ? 0 : 1;
 }
