@@ -40,3 +40,29 @@ if(TARGET orbhold_chat_module)
                      --addresses 4 --realms 3 --chat-every 10 --logins-per-second 2 --game-turns 4)
     set_tests_properties(evening_load_small PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
+
+# A burst of logins (a program of its own, not run by CI): 200 clients logging in at once to a private server,
+# each coming back a second after a refusal as the client's renewal does.
+if(TARGET orbhold_chat_module)
+    add_executable(login_burst ${CMAKE_CURRENT_LIST_DIR}/login_burst.cpp)
+    target_link_libraries(login_burst PRIVATE pombrel_ptcommservice OpenSSL::SSL OpenSSL::Crypto)
+    target_include_directories(login_burst PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(login_burst PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
+                                                   ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")
+    set_target_properties(login_burst PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_dependencies(login_burst orbhold_chat_module orbhold-accounts)
+    add_dependencies(benchmarks login_burst)
+endif()
+
+# TLS handshakes without end from one address (a program of its own, not run by CI): a player's round trip
+# quiet and while another address floods the chat port or the link port with handshakes.
+if(TARGET orbhold_chat_module)
+    add_executable(handshake_flood ${CMAKE_CURRENT_LIST_DIR}/handshake_flood.cpp)
+    target_link_libraries(handshake_flood PRIVATE pombrel_ptcommservice OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+    target_include_directories(handshake_flood PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(handshake_flood PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
+                                                       ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")
+    set_target_properties(handshake_flood PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_dependencies(handshake_flood orbhold_chat_module orbhold-accounts)
+    add_dependencies(benchmarks handshake_flood)
+endif()

@@ -8,6 +8,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/houses.h"
+#include "platform/core/version.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/pblobby/local_chat.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -23,6 +24,11 @@
 #include "pombrel/ptwire/game_messages.h"
 
 namespace {
+
+// The product's channel; a program without a version block (a test's client) still names the product.
+std::string ProductChannel() {
+    return "#" + (IsVersionInfoLoaded() ? GetProductName() : std::string(plat::kProductName));
+}
 
 const std::string& NounChatAgent() {
     static const std::string name = "chat agent";
@@ -373,7 +379,7 @@ void CMageChatAgent::OnReady(const YDStringList&, int) {
     m_state |= kChatReady;
     ShowChat("Starting game", std::string(), 3);
     if (m_scry)
-        PT::GetDispatcher()->PostGmsgTo(*m_scry, "#" + GetProductName(), 0);
+        PT::GetDispatcher()->PostGmsgTo(*m_scry, ProductChannel(), 0);
     if (IsComplete_())
         Commence_();
 }

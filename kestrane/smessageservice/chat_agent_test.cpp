@@ -120,7 +120,7 @@ TEST_F(ChatAgentTest, BlueAnswersTheRedInitAndCommencesWhenReadyCameFirst) {
     ASSERT_TRUE(Agent().JoinGameChannel("#gc8"));
     D()->Inject("Warden", YDStringList(30));
     EXPECT_EQ(Agent().StateText(), "R--J");
-    EXPECT_EQ(Sent("PRIVMSG #" + GetProductName() + " :G_11_"), 1);
+    EXPECT_EQ(Sent("PRIVMSG #Orbhold :G_11_"), 1);
     D()->Inject("alice", RedInit("alice"));
     EXPECT_EQ(Sent("PRIVMSG #gc8 :G_8_"), 1);
     EXPECT_EQ(Agent().StateText(), "RIP-");
@@ -141,11 +141,11 @@ TEST_F(ChatAgentTest, AReadyThatComesAgainInARunningGameChangesNothing) {
     D()->Inject("Warden", YDStringList(30));
     ASSERT_EQ(m_window.commenced, std::vector<uint32_t>{515});
     const auto chat = m_window.chat;
-    const int scry = Sent("PRIVMSG #" + GetProductName() + " :G_11_");
+    const int scry = Sent("PRIVMSG #Orbhold :G_11_");
     D()->Inject("Warden", YDStringList(30));
     EXPECT_EQ(m_window.commenced, std::vector<uint32_t>{515});
     EXPECT_EQ(m_window.chat, chat) << "no second \"Starting game\"";
-    EXPECT_EQ(Sent("PRIVMSG #" + GetProductName() + " :G_11_"), scry);
+    EXPECT_EQ(Sent("PRIVMSG #Orbhold :G_11_"), scry);
     EXPECT_EQ(Agent().StateText(), "RIP-");
 }
 

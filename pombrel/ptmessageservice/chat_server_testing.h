@@ -44,6 +44,8 @@ inline constexpr const char* kChatDaemon = "/usr/sbin/inspircd";
 inline constexpr const char* kChatPackageModules = "/usr/lib/inspircd/modules";
 // The operator's password in the tests' configurations.
 inline constexpr const char* kChatOperPassword = "warden-test-secret";
+// The network's secret for the players' cloaked hosts: every server of a network has the same.
+inline constexpr const char* kChatCloakKey = "cloak-test-secret-of-thirty-characters-or-more";
 
 class ChatServerRun {
 public:
@@ -54,6 +56,7 @@ public:
         std::vector<std::pair<std::string, std::string>> accounts;
         // Accounts whose password hashes have the store's full default cost (the others are cheap).
         std::vector<std::pair<std::string, std::string>> costlyAccounts;
+        int costlyHashTime = 0; // the passes of their hashes: 0 the store's default, more for a slower check
         std::string motd = "- Welcome to~~the realms";
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
@@ -75,6 +78,11 @@ public:
         // spread their clients over loopback addresses (LoadAddress).
         std::string clientsFrom = "127.0.0.1";
         int connectionsPerAddress = 1000;
+        int registrationTimeout = 60; // seconds a connection may take to register
+        // Connections of one address the daemon takes (its connection ban counts them from the start) before
+        // it bans the address for connectBanSeconds.
+        int connectBanThreshold = 100000;
+        int connectBanSeconds = 600;
     };
 
     // The loopback address a load's client comes from: clients spread over `count` addresses 127.0.0.2,
@@ -182,10 +190,11 @@ private:
     }
 
 public:
-    // SIGTERM (or SIGKILL when `hard`), then reaps; only this process, by its pid.
-    void Stop(bool hard = false) {
+    // SIGTERM (or SIGKILL when `hard`), then reaps; only this process, by its pid. The wait status of its
+    // end, -1 when none ran.
+    int Stop(bool hard = false) {
         if (m_pid <= 0)
-            return;
+            return -1;
         ::kill(m_pid, hard ? SIGKILL : SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int status = 0;
@@ -198,6 +207,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         m_pid = 0;
+        return status;
     }
 
     bool IsRunning() const { return m_pid > 0 && ::kill(m_pid, 0) == 0; }
@@ -264,8 +274,12 @@ private:
             RunTool(ORB_ACCOUNTS_TOOL,
                     {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
                     password + "\n");
-        for (const auto& [login, password] : m_options.costlyAccounts)
-            RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_store, "add", login}, password + "\n");
+        for (const auto& [login, password] : m_options.costlyAccounts) {
+            std::vector<std::string> args = {"--db", m_store, "add", login};
+            if (m_options.costlyHashTime > 0)
+                args.insert(args.begin() + 2, {"--hash-time", std::to_string(m_options.costlyHashTime)});
+            RunTool(ORB_ACCOUNTS_TOOL, args, password + "\n");
+        }
         for (const auto& p : m_options.persons) {
             std::vector<std::string> args = {"--db", m_store, "person", p.login, p.badge, p.stats};
             if (!p.brag.empty())
@@ -310,13 +324,22 @@ private:
         c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) +
              "\" type=\"clients\" sslprofile=\"Clients\">\n";
         const std::string perAddress = std::to_string(m_options.connectionsPerAddress);
-        c += "<connect name=\"main\" allow=\"" + m_options.clientsFrom +
-             "\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
+        c += "<connect name=\"main\" allow=\"" + m_options.clientsFrom + "\" timeout=\"" +
+             std::to_string(m_options.registrationTimeout) +
+             "\" pingfreq=\"120\" threshold=\"1000\" "
              "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"" +
              perAddress + "\" globalmax=\"" + perAddress +
              "\" "
-             "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
+             "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\" modes=\"+x\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
+        // An address that connects too often is banned for a while (the daemon's connection ban).
+        c += "<module name=\"connectban\">\n<connectban threshold=\"" +
+             std::to_string(m_options.connectBanThreshold) + "\" banduration=\"" +
+             std::to_string(m_options.connectBanSeconds) +
+             "\" ipv4cidr=\"32\" ipv6cidr=\"128\" bootwait=\"0\">\n";
+        // Players see each other's hosts cloaked (user mode x from the connect class), operators the address.
+        c += "<module name=\"md5\">\n<module name=\"cloaking\">\n<module name=\"conn_umodes\">\n";
+        c += "<cloak mode=\"full\" key=\"" + std::string(kChatCloakKey) + "\" prefix=\"\" suffix=\".IP\">\n";
         // A chat line of 256 characters, each escaped, is longer than the usual 512 bytes.
         c += "<limits maxnick=\"30\" maxline=\"1024\">\n";
         c += "<files motd=\"" + d + "/motd.txt\">\n";
@@ -327,7 +350,8 @@ private:
         c += "<module name=\"permchannels\">\n";
         c += "<permchannels channel=\"#Orbhold\" modes=\"t\" topic=\"The product channel\">\n";
         c += "<permchannels channel=\"#LaunchErr\" modes=\"t\" topic=\"Launch errors\">\n";
-        c += "<class name=\"WardenClass\" commands=\"" + m_options.operatorCommands + "\">\n";
+        c += "<class name=\"WardenClass\" commands=\"" + m_options.operatorCommands +
+             "\" privs=\"users/auspex\">\n";
         c += "<type name=\"Warden\" classes=\"WardenClass\">\n";
         c += "<oper name=\"warden\" password=\"" + std::string(kChatOperPassword) +
              "\" host=\"*@127.0.0.1\" type=\"Warden\">\n";
@@ -359,7 +383,7 @@ private:
                 peers.insert(peers.end(), m_options.moreLinkPeers.begin(), m_options.moreLinkPeers.end());
             for (const std::string& peer : peers)
                 c += "<link name=\"" + peer + "\" ipaddr=\"127.0.0.1\" port=\"" + std::to_string(port) +
-                     "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword + "\" recvpass=\"" +
+                     "\" allowmask=\"127.0.0.1/32\" sendpass=\"" + m_options.linkPassword + "\" recvpass=\"" +
                      m_options.linkPassword + "\"" + linkTls + ">\n";
         }
         if (m_options.linkToPort != 0)

@@ -228,14 +228,16 @@ bool AccountStore::SetPassword(const std::string& login, const std::string& pass
     if (hash.empty())
         return false;
     std::lock_guard<std::mutex> hold(m_mutex);
-    return UpdateOne_("UPDATE accounts SET password_hash = ?2, card_hash = ?3 WHERE login = ?1;",
-                      {hash, int64_t{CardHashOf(password, m_cardHash)}}, login, why);
+    return ChangeEndingSessions_("UPDATE accounts SET password_hash = ?2, card_hash = ?3 WHERE login = ?1;",
+                                 {hash, int64_t{CardHashOf(password, m_cardHash)}}, login, "password", why);
 }
 
 bool AccountStore::SetDisabled(const std::string& login, bool disabled, std::string* why) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    return UpdateOne_("UPDATE accounts SET disabled = ?2 WHERE login = ?1;", {int64_t{disabled ? 1 : 0}},
-                      login, why);
+    if (disabled)
+        return ChangeEndingSessions_("UPDATE accounts SET disabled = 1 WHERE login = ?1;", {}, login,
+                                     "disabled", why);
+    return UpdateOne_("UPDATE accounts SET disabled = 0 WHERE login = ?1;", {}, login, why);
 }
 
 bool AccountStore::UpdateOne_(const char* sql, std::vector<SqlParam> params, const std::string& login,

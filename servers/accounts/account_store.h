@@ -58,6 +58,14 @@ struct AccountInfo {
     std::string created; // UTC, "YYYY-MM-DDTHH:MM:SSZ"
 };
 
+// A note that an account's chat sessions must end: its password was set again ("password") or it was
+// disabled ("disabled"). Serials grow with every note.
+struct SessionEnd {
+    int64_t serial = 0;
+    std::string login;
+    std::string reason;
+};
+
 // What the chat server's referee keeps of a game, so that a restarted server goes on with it.
 struct RefereeGame {
     std::string channel;
@@ -90,8 +98,14 @@ public:
     static bool IsValidPassword(const std::string& password);
 
     bool Add(const std::string& login, const std::string& password, std::string* why = nullptr);
+    // Both note, in the same transaction, that the account's chat sessions end (SessionEndsAfter); enabling
+    // an account notes nothing.
     bool SetPassword(const std::string& login, const std::string& password, std::string* why = nullptr);
     bool SetDisabled(const std::string& login, bool disabled, std::string* why = nullptr);
+    // The chat servers' side of those notes: the serial of the newest (0 when none), and the notes after a
+    // serial, oldest first, a bounded number at a time.
+    bool LastSessionEnd(int64_t& out, std::string* why = nullptr);
+    bool SessionEndsAfter(int64_t after, std::vector<SessionEnd>& out, std::string* why = nullptr);
     std::vector<AccountInfo> List();
     // Logins compare without regard to case, as chat nicks do.
     CheckResult Check(const std::string& login, const std::string& password);
@@ -164,12 +178,19 @@ private:
     bool CardTokensReady_(std::string* why);
     // Makes the tables of the referee's games when the store has none yet; under the lock.
     bool RefereeGamesReady_(std::string* why);
+    // The notes of ended sessions (session_ends.cpp): the table made on first use; a note written; an
+    // account's change and its note in one transaction. Under the lock.
+    bool SessionEndsReady_(std::string* why);
+    bool NoteSessionEnd_(const std::string& login, const std::string& reason, std::string* why);
+    bool ChangeEndingSessions_(const char* sql, std::vector<std::variant<std::string, int64_t>> params,
+                               const std::string& login, const std::string& reason, std::string* why);
 
     HashCost m_cost;
     CardHash m_cardHash;
     std::mutex m_mutex;
     bool m_cardTokensReady = false;
     bool m_refereeGamesReady = false;
+    bool m_sessionEndsReady = false;
 };
 
 } // namespace orbsrv

@@ -8,7 +8,11 @@
 #include <QSslError>
 #include <QSslSocket>
 
+#include <poll.h>
 #include <sys/socket.h>
+
+#include <algorithm>
+#include <string>
 
 namespace plat {
 
@@ -45,7 +49,7 @@ int WsaCodeOf(QAbstractSocket::SocketError error) {
 class QtStreamSocket : public StreamSocket {
 public:
     QtStreamSocket() {
-        QObject::connect(&m_socket, &QSslSocket::readyRead, [this] { Notify_(WM_SOCKET_READ, 0); });
+        QObject::connect(&m_socket, &QSslSocket::readyRead, [this] { Take_(); });
         QObject::connect(&m_socket, &QAbstractSocket::errorOccurred,
                          [this](QAbstractSocket::SocketError e) { OnError_(e); });
         QObject::connect(&m_socket, &QAbstractSocket::disconnected, [this] { OnDisconnected_(0); });
@@ -66,6 +70,7 @@ public:
         m_tlsError.clear();
         m_closeNotified = false;
         m_closePending = false;
+        m_in.clear();
         if (m_tls.on && !ConfigureTls_())
             return m_error = kTlsRefused;
         m_connecting = true;
@@ -94,16 +99,16 @@ public:
     }
 
     long Receive(char* buffer, size_t max) override {
-        if (!IsConnected() && m_socket.bytesAvailable() == 0) {
+        if (m_in.empty())
+            m_in += m_socket.readAll().toStdString();
+        if (m_in.empty() && !IsConnected()) {
             m_error = kWsaENotConn;
             return -1;
         }
-        const qint64 n = m_socket.read(buffer, static_cast<qint64>(max));
-        if (n < 0) {
-            m_error = WsaCodeOf(m_socket.error());
-            return -1;
-        }
-        if (m_socket.bytesAvailable() > 0)
+        const size_t n = std::min(max, m_in.size());
+        m_in.copy(buffer, n);
+        m_in.erase(0, n);
+        if (!m_in.empty())
             Notify_(WM_SOCKET_READ, 0);
         else if (m_closePending)
             NotifyClose_();
@@ -115,6 +120,10 @@ public:
             m_error = kWsaENotConn;
             return -1;
         }
+        // What the peer sent before it closed is taken first: a write that fails on the closed connection
+        // makes the socket drop what it has not read, and with it the peer's word why it closed (a chat
+        // server's "Session replaced", which decides that the session is not renewed).
+        TakeWaiting_();
         const qint64 n = m_socket.write(data.data(), static_cast<qint64>(data.size()));
         if (n < 0) {
             m_error = WsaCodeOf(m_socket.error());
@@ -188,6 +197,7 @@ private:
             m_socket.readAll();
         }
         m_socket.abort();
+        m_in.clear();
     }
 
     // Only the authorities of the file, when one is named: a server's certificate must chain to them.
@@ -225,7 +235,28 @@ private:
         if (MessageTarget* target = MessageTarget::FromSerial(m_targetSerial))
             TheEventLoop().Post(target, msg, static_cast<WPARAM>(code), 0);
     }
+    // Everything that arrived goes into the socket's own buffer at once, where no failing write reaches it.
+    void Take_() {
+        const QByteArray data = m_socket.readAll();
+        if (data.isEmpty())
+            return;
+        m_in.append(data.constData(), static_cast<size_t>(data.size()));
+        Notify_(WM_SOCKET_READ, 0);
+    }
+    // Bytes the system holds for the connection and the socket has not read yet are read now.
+    void TakeWaiting_() {
+        const qintptr fd = m_socket.socketDescriptor();
+        pollfd waiting{static_cast<int>(fd), POLLIN, 0};
+        if (fd < 0 || ::poll(&waiting, 1, 0) != 1 || (waiting.revents & POLLIN) == 0)
+            return;
+        m_taking = true;
+        m_socket.waitForReadyRead(0);
+        m_taking = false;
+    }
     void OnError_(QAbstractSocket::SocketError e) {
+        // A look for waiting bytes that found none is no error of the connection.
+        if (m_taking && e == QAbstractSocket::SocketTimeoutError)
+            return;
         const int code = WsaCodeOf(e);
         if (m_connecting) {
             m_error = code != 0 ? code : kWsaEConnReset;
@@ -240,7 +271,7 @@ private:
         if (m_connecting)
             return;
         m_closeCode = code;
-        if (m_socket.bytesAvailable() > 0)
+        if (!m_in.empty() || m_socket.bytesAvailable() > 0)
             m_closePending = true;
         else
             NotifyClose_();
@@ -262,6 +293,9 @@ private:
     bool m_connecting = false;
     bool m_closePending = false;
     bool m_closeNotified = false;
+    bool m_taking = false;
+    // What arrived and was not yet received.
+    std::string m_in;
 };
 
 } // namespace

@@ -288,6 +288,20 @@ private:
             int64_t ms = 0;
             in >> ms;
             plat::TheEventLoop().Wait(ms);
+        } else if (verb == "hold") {
+            // A client busy elsewhere: nothing of its connection is read until the next command comes, which
+            // runs at once, before the connection's news.
+            Say("holding");
+            std::string next;
+            if (!m_commands.empty()) {
+                next = m_commands.front();
+                m_commands.pop_front();
+            } else {
+                next.swap(m_partial);
+                for (char c = 0; ::read(STDIN_FILENO, &c, 1) == 1 && c != '\n';)
+                    next += c;
+            }
+            Run_(next);
         } else if (verb == "echo") {
             std::string text;
             std::getline(in >> std::ws, text);

@@ -20,8 +20,8 @@ namespace {
 const char* const kCommands =
     "Commands:\n"
     "  add LOGIN        add an account; the password is read from standard input\n"
-    "  passwd LOGIN     set an account's password (read from standard input)\n"
-    "  disable LOGIN    refuse the account's logins\n"
+    "  passwd LOGIN     set an account's password (read from standard input); its chat sessions end\n"
+    "  disable LOGIN    refuse the account's logins; its chat sessions end\n"
     "  enable LOGIN     accept them again\n"
     "  list             list the accounts\n"
     "  card LOGIN ID N [ID N]...\n"

@@ -4,7 +4,7 @@
  * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
  * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
  * servers/chat/link_messages.cpp,
- * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp,
+ * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp, servers/accounts/session_ends.cpp,
  * servers/accounts/sqlite_backend.cpp, servers/accounts/postgres_backend.cpp,
  * pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp, platform/core/text_lines.cpp,
  * pombrel/ptwire/wire_rules.cpp), are
@@ -27,11 +27,15 @@
 #include "inspircd.h"
 #include "modules/server.h"
 #include "modules/who.h"
+#include "xline.h"
 
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -63,11 +67,28 @@ struct SLoginAttempt {
     std::string account;
     std::string password;
     int64_t notBefore = 0; // milliseconds
+    // When the login is answered at the latest (milliseconds): a check not begun by then is given up, and
+    // one under way is awaited until lastCall, before the daemon's registration time-out ends the
+    // connection and before the client stops waiting.
+    int64_t answerBy = 0;
+    int64_t lastCall = 0;
     bool checking = false;
+    // The account's password was set again or the account disabled while the check ran: it may have read
+    // what was there before, and is run again.
+    bool stale = false;
 };
 
 // What a player is told when the account store cannot check his password.
 const char* const kStoreDownText = "the account store is unavailable, try again";
+// What a player is told when his password cannot be checked in time.
+const char* const kBusyText = "The server is busy checking other logins. Please try again in a minute.";
+// How long a login may wait for its answer after its connection began (seconds): a check not begun after
+// the first is given up, one under way awaited until the second. Both within the client's 40 seconds and
+// before the daemon's registration time-out (by the margins).
+const time_t kLoginAnswerSeconds = 32;
+const time_t kLoginLastCallSeconds = 37;
+const time_t kAnswerMargin = 3;
+const time_t kLastCallMargin = 1;
 
 // The clock of the daemon's loop in milliseconds.
 int64_t NowMs() {
@@ -219,6 +240,7 @@ private:
     struct SDone {
         unsigned long id;
         orbsrv::CheckResult result;
+        int64_t ms; // how long the check took
     };
     ModuleOrbhold& m_mod;
     orbsrv::AccountStore& m_store; // thread-safe
@@ -297,6 +319,9 @@ public:
     unsigned long m_attemptNumber = 0;
     CLoginThrottle m_throttle;
     size_t m_loginQueue = 16;
+    // How long a password check takes, from the last ones (milliseconds): a login whose check would be
+    // answered too late is told at once to come back.
+    int64_t m_checkMs = 500;
     size_t m_loginsPerAddress = 4;
     // Launch-error reports reach the log at a bounded rate: per player, and all together.
     CRateLimit m_launchErrorsOfPlayer{5, 12000};
@@ -307,6 +332,12 @@ public:
     std::set<std::string> m_unsavedGames;
     bool m_storeFailing = false;
     bool m_loginStoreDown = false; // the last password check found the store unreachable
+    // The notes of accounts whose sessions end (a password set again, an account disabled): the newest read
+    // (-1 before the first read, which acts on none), those acted on near it, and a store that fails them.
+    int64_t m_sessionEndsRead = -1;
+    std::set<int64_t> m_sessionEndsSeen;
+    bool m_sessionEndsFailing = false;
+    time_t m_sessionEndsRetryAt = 0;
     time_t m_storeRetryAt = 0;
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
@@ -332,6 +363,7 @@ public:
     WhoPersonListener m_whoListener;
     std::map<std::string, unsigned int> m_refusals; // nick (lower case) -> 433 or 471, once
     LinkNoDelay m_noDelay;
+    bool m_tlsCodeKept = false;
 
     ModuleOrbhold()
         : m_state("orbhold_state", ExtensionItem::EXT_USER, this),
@@ -343,6 +375,7 @@ public:
           m_joinHook(this, *this), m_whoListener(this, *this), m_noDelay(this) {}
 
     void init() CXX11_OVERRIDE {
+        KeepTlsModuleCode(ServerInstance->Modules->Find("m_ssl_gnutls.so"));
         LinkNoDelay::SetOnEverySocket();
         ServerInstance->Timers.AddTimer(&m_timer);
         m_checker = new PasswordChecker(*this, m_accounts);
@@ -355,6 +388,22 @@ public:
             m_checker->join();
             delete m_checker;
         }
+    }
+
+    // The daemon's random source is a function object its TLS module sets (and sets back when unloaded) in
+    // the module's own code, so the code that destroys it lies in that module: the daemon destroys it as it
+    // ends, after unloading its modules, and every orderly stop (SIGTERM, DIE) ended with SIGSEGV. The TLS
+    // module's code stays mapped until the process ends (this handle is never closed), so that a stop ends
+    // as the daemon means it to.
+    void KeepTlsModuleCode(Module* mod) {
+        if (mod == NULL || m_tlsCodeKept)
+            return;
+        const std::string file = ServerInstance->Config->Paths.PrependModule(mod->ModuleSourceFile);
+        m_tlsCodeKept = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD) != NULL;
+    }
+    void OnLoadModule(Module* mod) CXX11_OVERRIDE {
+        if (mod->ModuleSourceFile == "m_ssl_gnutls.so")
+            KeepTlsModuleCode(mod);
     }
 
     Version GetVersion() CXX11_OVERRIDE {
@@ -601,6 +650,17 @@ public:
 
     // ---- registration ----
 
+    // A connection from an address the daemon's connection ban holds (its Z-line) is closed at once. The
+    // daemon checks its bans only after its TLS module began the handshake, which costs the server its
+    // side of the key exchange for every attempt of a banned address.
+    ModResult OnAcceptConnection(int, ListenSocket* from, irc::sockets::sockaddrs* client,
+                                 irc::sockets::sockaddrs*) CXX11_OVERRIDE {
+        if (!stdalgo::string::equalsci(from->bind_tag->getString("type", "clients"), "clients"))
+            return MOD_RES_PASSTHRU;
+        return ServerInstance->XLines->MatchesLine("Z", client->addr()) != NULL ? MOD_RES_DENY
+                                                                                : MOD_RES_PASSTHRU;
+    }
+
     ModResult OnPreCommand(std::string& command, CommandBase::Params& parameters, LocalUser* user,
                            bool validated) CXX11_OVERRIDE {
         if (validated && user->registered == REG_ALL) {
@@ -755,7 +815,7 @@ public:
         size_t fromAddress = 0;
         for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin();
              a != m_attempts.end(); ++a)
-            fromAddress += a->second.address == address ? 1 : 0;
+            fromAddress += a->second.address == address && !a->second.uuid.empty() ? 1 : 0;
         if (fromAddress >= m_loginsPerAddress) {
             RefuseLogin(user, "Too many logins from your address at once. Please try again in a minute.");
             return;
@@ -766,13 +826,23 @@ public:
         attempt.account = s.wantedNick;
         attempt.password = password;
         attempt.notBefore = m_throttle.NotBefore(address, s.wantedNick, NowMs());
+        attempt.answerBy = AnswerBy(user, kLoginAnswerSeconds, kAnswerMargin);
+        attempt.lastCall = AnswerBy(user, kLoginLastCallSeconds, kLastCallMargin);
         s.attempt = ++m_attemptNumber;
         m_attempts[s.attempt] = attempt;
         CheckDueLogins();
     }
 
-    // The attempts whose wait is over go to the worker while its queue has room; the others are told to
-    // come back rather than wait behind it.
+    // The latest a login of the connection is answered (milliseconds).
+    static int64_t AnswerBy(LocalUser* user, time_t seconds, time_t margin) {
+        if (user->GetClass() != NULL)
+            seconds = std::min(seconds, user->GetClass()->GetRegTimeout() - margin);
+        return (static_cast<int64_t>(user->signon) + std::max<time_t>(seconds, 1)) * 1000;
+    }
+
+    // The attempts whose wait is over go to the worker while its queue has room and their answers can come
+    // in time; the others are told to come back rather than wait behind it. An attempt not answered when
+    // its time is up is told so too: its connection is never ended without an answer.
     void CheckDueLogins() {
         const int64_t now = NowMs();
         size_t checking = 0;
@@ -782,28 +852,56 @@ public:
         for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin();
              a != m_attempts.end();) {
             SLoginAttempt& attempt = a->second;
+            if (attempt.uuid.empty()) { // answered; its check still runs
+                ++a;
+                continue;
+            }
             LocalUser* user = IS_LOCAL(ServerInstance->FindUUID(attempt.uuid));
+            const bool gone = user == NULL || user->quitting;
+            if (gone || attempt.answerBy <= now) {
+                // A check not yet begun is dropped; one under way is awaited a little longer, or runs on,
+                // its answer awaited by nobody.
+                const bool dropped = !attempt.checking || m_checker->Cancel(a->first);
+                const bool late = !gone && (dropped || attempt.lastCall <= now);
+                if (!gone && !late) {
+                    ++a;
+                    continue;
+                }
+                if (attempt.checking && dropped)
+                    --checking;
+                if (dropped)
+                    ForgetAttempt(a++);
+                else
+                    (a++)->second.uuid.clear();
+                if (late)
+                    RefuseLogin(user, kBusyText);
+                continue;
+            }
             if (attempt.checking || attempt.notBefore > now) {
                 ++a;
                 continue;
             }
-            if (user == NULL || user->quitting) {
-                m_attempts.erase(a++);
+            // Checks run one after the other: this one's answer comes after those before it.
+            const int64_t answered = now + static_cast<int64_t>(checking + 1) * m_checkMs;
+            if (checking >= m_loginQueue || answered > attempt.answerBy) {
+                ForgetAttempt(a++);
+                RefuseLogin(user, kBusyText);
                 continue;
             }
-            if (checking >= m_loginQueue) {
-                m_attempts.erase(a++);
-                RefuseLogin(user, "The server is busy checking other logins. Please try again in a minute.");
-                continue;
-            }
+            // The password stays until the answer: a check made stale by a change of the account is run
+            // again.
             PasswordChecker::SJob job = {a->first, attempt.account, attempt.password};
             m_checker->Add(job);
-            attempt.password.assign(attempt.password.size(), '\0');
-            attempt.password.clear();
             attempt.checking = true;
             ++checking;
             ++a;
         }
+    }
+
+    // An attempt, and its password, go.
+    void ForgetAttempt(std::map<unsigned long, SLoginAttempt>::iterator a) {
+        a->second.password.assign(a->second.password.size(), '\0');
+        m_attempts.erase(a);
     }
 
     // A refusal the client shows in a box before the connection ends.
@@ -816,10 +914,19 @@ public:
     }
 
     // The worker's answer, on the daemon's thread.
-    void OnPasswordChecked(unsigned long id, orbsrv::CheckResult result) {
+    void OnPasswordChecked(unsigned long id, orbsrv::CheckResult result, int64_t ms) {
+        if (result != orbsrv::CheckResult::StoreError)
+            m_checkMs = (3 * m_checkMs + std::max<int64_t>(ms, 1)) / 4;
         std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(id);
         if (a == m_attempts.end())
             return;
+        if (a->second.stale && !a->second.uuid.empty() && result != orbsrv::CheckResult::StoreError) {
+            a->second.stale = false;
+            PasswordChecker::SJob job = {id, a->second.account, a->second.password};
+            m_checker->Add(job);
+            return;
+        }
+        a->second.password.assign(a->second.password.size(), '\0');
         const SLoginAttempt attempt = a->second;
         m_attempts.erase(a);
         // A store that cannot be reached is no one's failure: logged once, counted against no one.
@@ -846,13 +953,80 @@ public:
         CheckDueLogins();
     }
 
+    // ---- sessions of changed accounts ----
+
+    // The sessions of accounts whose password was set again or that were disabled since the last look end
+    // here (each server ends its own players'). Notes may become readable out of their order on PostgreSQL,
+    // so a few before the newest are read again; those acted on are remembered.
+    void EndChangedSessions() {
+        const int64_t kLookBack = 100;
+        if (m_sessionEndsFailing && ServerInstance->Time() < m_sessionEndsRetryAt)
+            return;
+        std::string why;
+        std::vector<orbsrv::SessionEnd> notes;
+        bool read = false;
+        if (m_sessionEndsRead < 0) {
+            int64_t newest = 0;
+            read = m_accounts.LastSessionEnd(newest, &why);
+            if (read)
+                m_sessionEndsRead = newest;
+        } else {
+            read =
+                m_accounts.SessionEndsAfter(std::max<int64_t>(0, m_sessionEndsRead - kLookBack), notes, &why);
+        }
+        if (!read) {
+            m_sessionEndsRetryAt = ServerInstance->Time() + 10;
+            if (!m_sessionEndsFailing)
+                ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                          "account store: cannot read whose sessions end: " + why);
+            m_sessionEndsFailing = true;
+            return;
+        }
+        if (m_sessionEndsFailing)
+            ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                      "account store: whose sessions end is read again");
+        m_sessionEndsFailing = false;
+        for (std::vector<orbsrv::SessionEnd>::const_iterator n = notes.begin(); n != notes.end(); ++n) {
+            if (!m_sessionEndsSeen.insert(n->serial).second)
+                continue;
+            m_sessionEndsRead = std::max(m_sessionEndsRead, n->serial);
+            EndSessionsOf(n->login, n->reason == "disabled"
+                                        ? "Session ended: the account was disabled"
+                                        : "Session ended: the account's password was changed");
+        }
+        while (!m_sessionEndsSeen.empty() && *m_sessionEndsSeen.begin() < m_sessionEndsRead - kLookBack)
+            m_sessionEndsSeen.erase(m_sessionEndsSeen.begin());
+    }
+
+    void EndSessionsOf(const std::string& login, const std::string& reason) {
+        const std::string account = Lower(login);
+        const UserManager::LocalList& users = ServerInstance->Users->GetLocalUsers();
+        std::vector<LocalUser*> ending;
+        for (UserManager::LocalList::const_iterator i = users.begin(); i != users.end(); ++i)
+            if ((*i)->registered == REG_ALL && !(*i)->quitting && Lower(AccountOf(*i)) == account)
+                ending.push_back(*i);
+        for (std::vector<LocalUser*>::const_iterator u = ending.begin(); u != ending.end(); ++u) {
+            ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT, reason + ": " + (*u)->nick);
+            ServerInstance->Users->QuitUser(*u, reason);
+        }
+        // A check of the account under way may have read the password or the state before the change.
+        for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin(); a != m_attempts.end();
+             ++a)
+            if (a->second.checking && Lower(a->second.account) == account)
+                a->second.stale = true;
+    }
+
     void OnUserDisconnect(LocalUser* user) CXX11_OVERRIDE {
         SUserState* s = m_state.get(user);
         if (s == NULL || s->attempt == 0)
             return;
         std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(s->attempt);
-        if (a != m_attempts.end() && (!a->second.checking || m_checker->Cancel(a->first)))
-            m_attempts.erase(a);
+        if (a == m_attempts.end())
+            return;
+        if (!a->second.checking || m_checker->Cancel(a->first))
+            ForgetAttempt(a);
+        else
+            a->second.uuid.clear(); // its check runs on; nobody waits for it
     }
 
     // ---- the lobby ----
@@ -1373,6 +1547,7 @@ bool RefereeTimer::Tick(time_t now) {
     m_mod.TimeOutChallenges(now);
     m_mod.KeepAndAct(m_mod.m_referee.OnTick(now));
     m_mod.CheckDueLogins();
+    m_mod.EndChangedSessions();
     const int64_t ms = NowMs();
     m_mod.m_throttle.Forget(ms);
     m_mod.m_launchErrorsOfPlayer.Forget(ms);
@@ -1411,10 +1586,14 @@ void PasswordChecker::Run() {
         SJob job = std::move(m_jobs.front());
         m_jobs.pop_front();
         UnlockQueue();
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         const orbsrv::CheckResult result = m_store.Check(job.login, job.password);
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         job.password.assign(job.password.size(), '\0');
         LockQueue();
-        SDone done = {job.id, result};
+        SDone done = {job.id, result, ms};
         m_done.push_back(done);
         NotifyParent();
     }
@@ -1427,7 +1606,7 @@ void PasswordChecker::OnNotify() {
     done.swap(m_done);
     UnlockQueue();
     for (std::vector<SDone>::const_iterator d = done.begin(); d != done.end(); ++d)
-        m_mod.OnPasswordChecked(d->id, d->result);
+        m_mod.OnPasswordChecked(d->id, d->result, d->ms);
 }
 
 MODULE_INIT(ModuleOrbhold)
