@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/loop/presenter.h"
 #include "tools/assetgen/testing/art_testing.h"
 
@@ -14,6 +16,15 @@ namespace orbtest {
 inline void FailOnBoxes(const plat::ScriptedPresenter& boxes) {
     for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
         ADD_FAILURE() << "a box was raised: " << box.text;
+}
+
+// The art of the whole game screen: the board, its bars and panes, the hand's cards and the keep's novices.
+inline ::testing::AssertionResult LoadGameScreenArt(const std::string& home) {
+    return LoadGeneratedArt(home,
+                            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/",
+                             "bin/bitmaps/groups/", "bin/bitmaps/sidebars/", "bin/bitmaps/nations/",
+                             "bin/bitmaps/monsters/", "bin/bitmaps/cards/", "bin/bitmaps/novices/"},
+                            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {146, 166}, {208, 211}, {223, 236}});
 }
 
 } // namespace orbtest

@@ -40,12 +40,7 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        ASSERT_TRUE(orbtest::LoadGeneratedArt(
-            home,
-            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
-             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
-             "bin/bitmaps/novices/"},
-            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {146, 166}, {208, 211}, {223, 236}}));
+        ASSERT_TRUE(orbtest::LoadGameScreenArt(home));
     }
     void TearDown() override {
         orbtest::FailOnBoxes(m_boxes);
