@@ -123,10 +123,12 @@ TEST_F(ChatAdmissionTest, EveryLoginOfABurstIsAnswered) {
     EXPECT_EQ(cut, "") << "logins ended without an answer\n" << server.Output();
     EXPECT_EQ(welcomed + busy, kLogins);
     // The checks are not stuck: a login after the burst is welcomed once the checks begun for it are done,
-    // told to come back until then, as a renewing client is.
+    // told to come back until then, as a renewing client is. How long the checks take is the machine's: the
+    // deadline only stops a hung test.
     LobbyWire later;
-    for (int attempt = 0; attempt < 60 && !later.Login(server.Port(), "carol", "Carol-pw3", 60000);
-         ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (!later.Login(server.Port(), "carol", "Carol-pw3", 60000) &&
+           std::chrono::steady_clock::now() < deadline) {
         ASSERT_EQ(LobbyWire::Word(later.LastReply(), 1), "900") << later.LastReply();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
