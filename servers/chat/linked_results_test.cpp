@@ -134,18 +134,7 @@ protected:
         return wire;
     }
 
-    // True once the user sees the nick, wherever it is.
-    static bool SeesNick(LobbyWire& wire, const std::string& nick) {
-        for (int i = 0; i < 100; ++i) {
-            wire.Send("ISON " + nick);
-            const std::string ison = wire.ExpectWord(1, "303", 2000);
-            if (ison.size() > nick.size() &&
-                ison.compare(ison.size() - nick.size() - 1, std::string::npos, ":" + nick) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
+    static bool SeesNick(LobbyWire& wire, const std::string& nick) { return wire.SeesNick(nick); }
 
     // carol on the hub and dave on the leaf each hear the other: each server has done what the other sent
     // it before, and what its own users sent before that.

@@ -79,18 +79,7 @@ protected:
         return wire;
     }
 
-    // True once the user on one server sees the nick of the other's.
-    static bool Sees(LobbyWire& wire, const std::string& nick) {
-        for (int i = 0; i < 100; ++i) {
-            wire.Send("ISON " + nick);
-            const std::string ison = wire.ExpectWord(1, "303", 2000);
-            if (ison.size() > nick.size() &&
-                ison.compare(ison.size() - nick.size() - 1, std::string::npos, ":" + nick) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
+    static bool Sees(LobbyWire& wire, const std::string& nick) { return wire.SeesNick(nick); }
 
     static std::string After(const std::string& line, const std::string& from) {
         const size_t at = line.find(from);

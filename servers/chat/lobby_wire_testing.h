@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/text_lines.h"
@@ -76,6 +77,18 @@ public:
                      timeoutMs);
     }
     // The next line whose word number `index` (0 the prefix) is the word.
+    // True once this user sees the nick, wherever on the network it is (ISON asked until it answers so).
+    bool SeesNick(const std::string& nick) {
+        for (int i = 0; i < 100; ++i) {
+            Send("ISON " + nick);
+            const std::string ison = ExpectWord(1, "303", 2000);
+            if (ison.size() > nick.size() &&
+                ison.compare(ison.size() - nick.size() - 1, std::string::npos, ":" + nick) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
     std::string ExpectWord(size_t index, const std::string& word, int timeoutMs = 5000) {
         return Next_([&](const std::string& line) { return Word(line, index) == word; }, timeoutMs);
     }
